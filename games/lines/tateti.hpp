@@ -1,0 +1,56 @@
+#pragma once
+
+#include "games/lines/line_check.hpp"
+#include "shell/element.hpp"
+#include "shell/scene.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace quince {
+
+// Cells are numbered 3 x row + column.
+inline constexpr std::array<Line<3>, 8> tatetiLines{{
+    {0, 1, 2},
+    {3, 4, 5},
+    {6, 7, 8}, // rows
+    {0, 3, 6},
+    {1, 4, 7},
+    {2, 5, 8}, // columns
+    {0, 4, 8},
+    {2, 4, 6}, // diagonals
+}};
+
+// Noughts and crosses on three by three, with the rounds won by each side.
+class Tateti : public Game {
+public:
+    std::array<DisplayObject*, 9> Circulo{};
+    std::array<DisplayObject*, 9> Cruz{};
+    std::array<TextLabel*, 2> Puntaje{}; // crosses, circles
+    DisplayObject* Ganaste = nullptr;    // crosses won
+    DisplayObject* Ganaste2 = nullptr;   // circles won
+
+    void circulo1() { marcar(0); }
+    void circulo2() { marcar(1); }
+    void circulo3() { marcar(2); }
+    void circulo4() { marcar(3); }
+    void circulo5() { marcar(4); }
+    void circulo6() { marcar(5); }
+    void circulo7() { marcar(6); }
+    void circulo8() { marcar(7); }
+    void circulo9() { marcar(8); }
+    void Siguiente();
+
+private:
+    void start() override;
+    void refresh() override;
+    void marcar(int k);
+    void vaciarCeldas();
+
+    // Elements 0-8 the cells, 9 unused, 10 the rounds won.
+    std::array<std::int32_t, 11> NCruz{};
+    std::array<std::int32_t, 11> Ncirculo{};
+    std::int32_t Turno = 1; // 1 circles, 2 crosses
+};
+
+} // namespace quince

@@ -1,0 +1,18 @@
+#include "games/registry.hpp"
+
+#include "games/lines/scenes.hpp"
+#include "shell/menu.hpp"
+
+#include <array>
+
+namespace quince {
+
+std::span<const SceneEntry> sceneTable() {
+    static constexpr std::array scenes{
+        SceneEntry{"Intro", makeMenuScene},
+        SceneEntry{"Tateti", makeTatetiScene},
+    };
+    return scenes;
+}
+
+} // namespace quince

@@ -1,0 +1,53 @@
+#include "shell/element.hpp"
+
+#include "shell/utf8.hpp"
+
+namespace quince {
+
+bool DisplayObject::visible() const {
+    for (const DisplayObject* e = this; e; e = e->parent_) {
+        if (!e->shown_)
+            return false;
+    }
+    return true;
+}
+
+Rect DisplayObject::bounds() const {
+    Rect r = rect;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) {
+        r.x += p->rect.x;
+        r.y += p->rect.y;
+    }
+    return r;
+}
+
+void TextLabel::setText(std::string_view text) {
+    // Frames rewrite labels every time; only a real change costs anything.
+    if (text == text_)
+        return;
+    text_ = utf8::sanitize(text);
+    ++revision_;
+}
+
+void TextLabel::setColour(Colour colour) {
+    if (colour == colour_)
+        return;
+    colour_ = colour;
+    ++revision_;
+}
+
+void InputField::setText(std::string_view text) {
+    std::string clean = utf8::sanitize(text);
+    if (maxLength > 0)
+        clean = std::string(utf8::prefix(clean, maxLength));
+    if (clean == text_)
+        return;
+    text_ = std::move(clean);
+    ++revision_;
+}
+
+void InputField::backspace() {
+    setText(utf8::dropLast(text_));
+}
+
+} // namespace quince

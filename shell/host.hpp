@@ -1,0 +1,60 @@
+#pragma once
+
+#include "shell/cambio_escena.hpp"
+#include "shell/clock.hpp"
+#include "shell/scene.hpp"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quince {
+
+using SceneFactory = std::unique_ptr<Scene> (*)(SceneContext&);
+
+struct SceneEntry {
+    std::string_view name;
+    SceneFactory make;
+};
+
+// Loads scenes by name, drives the game object (screen start once, a refresh per
+// frame) and routes presses. A scene load asked for while the host is inside a
+// game call waits until that call has returned, so no code ever runs on a game
+// object that has been destroyed.
+class Host : public Navigator {
+public:
+    enum class Press { Done, UnknownOperation, Hidden };
+
+    Host(Platform& platform, std::span<const SceneEntry> scenes);
+    ~Host();
+
+    bool knows(std::string_view name) const;
+    // Replaces the current scene; an unknown name changes nothing.
+    bool load(std::string_view name);
+
+    void frame();
+    // Presses the first visible button bound to `operation`.
+    Press press(std::string_view operation);
+    // Presses this button, if it is in the current scene and visible.
+    bool press(const Button& button);
+
+    Scene* scene() const { return scene_.get(); }
+
+    // Navigator: what the menu object asks for.
+    void loadScene(std::string_view name) override;
+    void openUrl(std::string_view address) override;
+
+private:
+    template <class F> void call(F&& f);
+    void replaceScene(std::string_view name);
+
+    Platform& platform_;
+    std::span<const SceneEntry> scenes_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<std::string> pending_;
+    int depth_ = 0;
+};
+
+} // namespace quince

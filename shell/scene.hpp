@@ -1,0 +1,97 @@
+#pragma once
+
+#include "shell/cambio_escena.hpp"
+#include "shell/clock.hpp"
+#include "shell/element.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quince {
+
+// What every game object offers the host: the screen start, once after the
+// scene is built, and the frame refresh, once per displayed frame.
+class Game {
+public:
+    virtual ~Game() = default;
+    virtual void start() = 0;
+    virtual void refresh() = 0;
+};
+
+// What a scene factory is given to build with.
+struct SceneContext {
+    Clock& clock;
+    Navigator& navigator;
+};
+
+// One public field of the game, by the name the game gives it ("Circulo[4]").
+struct Field {
+    std::string name;
+    DisplayObject* element;
+};
+
+// A scene owns its element tree, its game object and its menu object, and knows
+// which element stands behind each of the game's public fields.
+class Scene {
+public:
+    static constexpr float width = 720;
+    static constexpr float height = 1280;
+
+    explicit Scene(std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    DisplayObject& root() { return *root_; }
+    const DisplayObject& root() const { return *root_; }
+
+    template <class G, class... Args> G& makeGame(Args&&... args) {
+        auto game = std::make_unique<G>(std::forward<Args>(args)...);
+        G& ref = *game;
+        game_ = std::move(game);
+        return ref;
+    }
+    Game* game() const { return game_.get(); }
+
+    CambioEscena& makeCambioEscena(Navigator& navigator);
+    CambioEscena* cambioEscena() { return cambio_ ? &*cambio_ : nullptr; }
+
+    // Records `element` under a public field name and hands it back, so that a
+    // factory can write `game.Ganaste = &scene.expose("Ganaste", banner);`.
+    template <class T> T& expose(std::string field, T& element) {
+        fields_.push_back({std::move(field), &element});
+        return element;
+    }
+    template <class T> T& expose(std::string_view field, std::size_t index, T& element) {
+        return expose(std::string(field) + '[' + std::to_string(index) + ']', element);
+    }
+    const std::vector<Field>& fields() const { return fields_; }
+
+    // The first button bound to `operation`, in tree order, preferring a visible one.
+    Button* findButton(std::string_view operation) const;
+    // The topmost visible button under a point (the last one drawn there).
+    Button* buttonAt(Point p) const;
+    // The scene's text entry, if it has one.
+    InputField* inputField() const;
+
+private:
+    std::string name_;
+    std::unique_ptr<DisplayObject> root_;
+    std::unique_ptr<Game> game_;
+    std::optional<CambioEscena> cambio_;
+    std::vector<Field> fields_;
+};
+
+// Calls `f` on every element below `root`, in drawing order (parents first).
+template <class F> void forEachElement(const DisplayObject& root, F&& f) {
+    f(root);
+    for (const auto& child : root.children())
+        forEachElement(*child, f);
+}
+
+} // namespace quince

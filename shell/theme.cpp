@@ -1,0 +1,64 @@
+#include "shell/theme.hpp"
+
+namespace quince::theme {
+
+Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::string caption,
+                  ButtonKind kind) {
+    Look look{Shape::RoundedBox, surfaceRaised, 0, corner};
+    Colour captionColour = text;
+    if (kind == ButtonKind::Primary) {
+        look.colour = accent;
+        captionColour = textOnAccent;
+    } else if (kind == ButtonKind::Plain) {
+        look = {};
+    }
+    auto& button = parent.add<Button>(std::move(name), rect, look);
+    button.caption = std::move(caption);
+    button.captionStyle = {34, Align::Centre, true};
+    button.captionColour = captionColour;
+    return button;
+}
+
+TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
+                    float size, Colour colour, Align align, bool bold) {
+    return parent.add<TextLabel>(std::move(name), rect, text, TextStyle{size, align, bold}, colour);
+}
+
+DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
+                         Colour colour) {
+    auto& banner = parent.add<DisplayObject>(std::move(name), rect,
+                                             Look{Shape::RoundedBox, colour, 0, corner});
+    addLabel(banner, banner.name() + "Texto", {0, 0, rect.w, rect.h}, text, 44, textOnAccent,
+             Align::Centre, true);
+    return banner;
+}
+
+DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect rect,
+                                   std::string_view heading, std::string_view body) {
+    auto& panel = parent.add<DisplayObject>(std::move(name), rect,
+                                            Look{Shape::RoundedBox, surface, 0, corner});
+    addLabel(panel, panel.name() + "Titulo", {margin, margin, rect.w - 2 * margin, 60}, heading, 44,
+             accent, Align::Left, true);
+    addLabel(panel, panel.name() + "Texto",
+             {margin, margin + 80, rect.w - 2 * margin, rect.h - 2 * margin - 80}, body, 32, text,
+             Align::Left);
+    return panel;
+}
+
+DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view title,
+                            std::string_view newGameOperation) {
+    auto& root = scene.root();
+    root.look = {Shape::Rectangle, background};
+    auto& back = addButton(root, "volver", {margin, 36, 150, 84}, "\u2039 Men\u00fa");
+    back.bind("Intro", [&cambio] { cambio.Intro(); });
+    addLabel(root, "titulo", {200, 36, Scene::width - 400, 84}, title, 44, text, Align::Centre,
+             true);
+    auto& again =
+        addButton(root, "nuevaPartida", {Scene::width - margin - 150, 36, 150, 84}, "Nueva");
+    if (const auto op = CambioEscena::operation(newGameOperation))
+        again.bind(std::string(newGameOperation), [&cambio, op] { (cambio.*op)(); });
+    return root.add<DisplayObject>("contenido",
+                                   Rect{0, barHeight, Scene::width, Scene::height - barHeight});
+}
+
+} // namespace quince::theme

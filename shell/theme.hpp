@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/scene.hpp"
+
+#include <string>
+#include <string_view>
+
+// One look for every screen: the palette, the sizes and the few pieces that all
+// scenes are made of, so that a new game looks like the others without trying.
+namespace quince::theme {
+
+inline constexpr Colour background = Colour::bytes(27, 31, 59, 255);
+inline constexpr Colour surface = Colour::bytes(42, 47, 90, 255);
+inline constexpr Colour surfaceRaised = Colour::bytes(58, 64, 118, 255);
+inline constexpr Colour accent = Colour::bytes(255, 179, 71, 255);
+inline constexpr Colour text = Colour::bytes(245, 245, 250, 255);
+inline constexpr Colour textMuted = Colour::bytes(168, 172, 210, 255);
+inline constexpr Colour textOnAccent = Colour::bytes(35, 28, 20, 255);
+// The two sides of a two-player game; they differ in lightness as well as hue.
+inline constexpr Colour sideOne = Colour::bytes(79, 195, 247, 255);  // light blue
+inline constexpr Colour sideTwo = Colour::bytes(255, 107, 107, 255); // coral
+inline constexpr Colour win = Colour::bytes(102, 187, 106, 255);
+
+inline constexpr float margin = 32;
+inline constexpr float corner = 24;
+inline constexpr float touch = 96; // smallest comfortable target, about 7 mm on a phone
+
+enum class ButtonKind { Primary, Secondary, Plain };
+
+Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::string caption,
+                  ButtonKind kind = ButtonKind::Secondary);
+
+TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
+                    float size, Colour colour = theme::text, Align align = Align::Centre,
+                    bool bold = false);
+
+// A rounded box with a message in it, for the end of a round.
+DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
+                         Colour colour);
+
+// A panel with a heading and the rules of the game, in Spanish.
+DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect rect,
+                                   std::string_view heading, std::string_view body);
+
+// The background and the top bar of a game screen: the way back to the menu on
+// the left, the title, and a new-game button that loads the scene afresh through
+// the menu operation `newGameOperation`. Gives the area below the bar.
+DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view title,
+                            std::string_view newGameOperation);
+
+inline constexpr float barHeight = 150;
+
+} // namespace quince::theme

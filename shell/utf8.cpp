@@ -1,0 +1,77 @@
+#include "shell/utf8.hpp"
+
+namespace quince::utf8 {
+namespace {
+
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// Length of the well-formed sequence starting at text[i], or 0 if there is none
+// (overlong forms, surrogates and values past U+10FFFF are not well formed).
+std::size_t sequenceAt(std::string_view text, std::size_t i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const std::size_t left = text.size() - i;
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return left >= 2 && continuation(at(1)) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (left < 3 || !continuation(at(1)) || !continuation(at(2)))
+            return 0;
+        if ((c == 0xE0 && at(1) < 0xA0) || (c == 0xED && at(1) > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (left < 4 || !continuation(at(1)) || !continuation(at(2)) || !continuation(at(3)))
+            return 0;
+        if ((c == 0xF0 && at(1) < 0x90) || (c == 0xF4 && at(1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string sanitize(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t n = sequenceAt(text, i)) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out.append("\xEF\xBF\xBD");
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::size_t length(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text)
+        n += !continuation(static_cast<unsigned char>(c));
+    return n;
+}
+
+std::string_view prefix(std::string_view text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!continuation(static_cast<unsigned char>(text[i])) && seen++ == count)
+            return text.substr(0, i);
+    }
+    return text;
+}
+
+std::string_view dropLast(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && continuation(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(0, end > 0 ? end - 1 : 0);
+}
+
+} // namespace quince::utf8
