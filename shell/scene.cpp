@@ -1,9 +1,12 @@
 #include "shell/scene.hpp"
 
 namespace quince {
+namespace {
+std::uint64_t scenesMade = 0;
+}
 
 Scene::Scene(std::string name)
-    : name_(std::move(name)),
+    : name_(std::move(name)), serial_(++scenesMade),
       root_(std::make_unique<DisplayObject>("root", Rect{0, 0, width, height})) {}
 
 // The game holds pointers into the tree: it goes first.

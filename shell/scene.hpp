@@ -4,6 +4,7 @@
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     ~Scene();
 
     const std::string& name() const { return name_; }
+    // Different for every scene made while the program runs, so that whoever
+    // keeps something per element can tell a new scene from the old one.
+    std::uint64_t serial() const { return serial_; }
     DisplayObject& root() { return *root_; }
     const DisplayObject& root() const { return *root_; }
 
@@ -81,6 +85,7 @@ public:
 
 private:
     std::string name_;
+    std::uint64_t serial_;
     std::unique_ptr<DisplayObject> root_;
     std::unique_ptr<Game> game_;
     std::optional<CambioEscena> cambio_;

@@ -1,0 +1,184 @@
+#include "frontend/sdl/app.hpp"
+
+#include "frontend/sdl/renderer.hpp"
+#include "games/registry.hpp"
+#include "shell/host.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace quince::sdl {
+namespace {
+
+class SdlPlatform : public Platform {
+public:
+    std::int64_t ticks() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+    // SDL hands the address to the desktop's opener as one argument, never to a
+    // shell; whether a browser really opened cannot be known.
+    void openUrl(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
+};
+
+// Everything that follows the finger, the mouse and the keyboard.
+class Input {
+public:
+    explicit Input(Host& host) : host_(host) {}
+
+    // False when the player asked to quit.
+    bool handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint);
+    Interaction interaction(std::uint32_t now);
+    void sceneMayHaveChanged();
+
+private:
+    const Button* buttonAt(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) const;
+    InputField* focusedField() const;
+
+    Host& host_;
+    std::uint64_t scene_ = 0;
+    const Button* held_ = nullptr;
+};
+
+void Input::sceneMayHaveChanged() {
+    const Scene* scene = host_.scene();
+    const std::uint64_t serial = scene ? scene->serial() : 0;
+    if (serial == scene_)
+        return;
+    // The held button belonged to the old scene.
+    scene_ = serial;
+    held_ = nullptr;
+    // Only a scene with a text field brings up the on-screen keyboard.
+    if (focusedField())
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+InputField* Input::focusedField() const {
+    InputField* field = host_.scene() ? host_.scene()->inputField() : nullptr;
+    return field && field->visible() ? field : nullptr;
+}
+
+const Button* Input::buttonAt(const SDL_Event& event, const Viewport& view,
+                              float pixelsPerPoint) const {
+    const float x = static_cast<float>(event.button.x) * pixelsPerPoint;
+    const float y = static_cast<float>(event.button.y) * pixelsPerPoint;
+    return host_.scene() ? host_.scene()->buttonAt(view.toDesign(x, y)) : nullptr;
+}
+
+bool Input::handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) {
+    switch (event.type) {
+    case SDL_QUIT: return false;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            held_ = buttonAt(event, view, pixelsPerPoint);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        // A press counts where it ends on the button it began on, as on a phone.
+        if (event.button.button == SDL_BUTTON_LEFT && held_) {
+            const Button* button = held_;
+            held_ = nullptr;
+            if (buttonAt(event, view, pixelsPerPoint) == button)
+                host_.press(*button);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (InputField* field = focusedField())
+            field->type(event.text.text);
+        break;
+    case SDL_KEYDOWN: {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+            if (event.key.repeat)
+                break;
+            if (host_.scene() && host_.scene()->name() == "Intro")
+                return false;
+            host_.load("Intro");
+        } else if (InputField* field = focusedField()) {
+            if (key == SDLK_BACKSPACE) {
+                field->backspace();
+            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat &&
+                       !field->submitOperation.empty()) {
+                host_.press(field->submitOperation);
+            } else if (key == SDLK_v && (event.key.keysym.mod & KMOD_CTRL)) {
+                if (char* text = SDL_GetClipboardText()) {
+                    field->type(text);
+                    SDL_free(text);
+                }
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+Interaction Input::interaction(std::uint32_t now) {
+    return {held_, focusedField(), (now / 500) % 2 == 0};
+}
+
+} // namespace
+
+int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir) {
+    SDL_Window* window = SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          450, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        std::fprintf(stderr, "quince: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "quince: cannot draw in the window: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    int status = 0;
+    {
+        SdlPlatform platform;
+        Host host(platform, sceneTable());
+        host.load(firstScene);
+        SceneRenderer sceneRenderer(renderer, fonts, assetDir);
+        Input input(host);
+        bool running = true;
+        while (running) {
+            const std::uint32_t frameStart = SDL_GetTicks();
+            int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
+            SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+            SDL_GetWindowSize(window, &windowW, &windowH);
+            // Mouse positions come in window points; a high-DPI output has more pixels.
+            const float pixelsPerPoint =
+                windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
+            const Viewport view = Viewport::fit(outputW, outputH);
+
+            input.sceneMayHaveChanged();
+            SDL_Event event;
+            while (running && SDL_PollEvent(&event)) {
+                running = input.handle(event, view, pixelsPerPoint);
+                input.sceneMayHaveChanged();
+            }
+            host.frame();
+            input.sceneMayHaveChanged();
+            if (const Scene* scene = host.scene())
+                sceneRenderer.draw(*scene, outputW, outputH, input.interaction(SDL_GetTicks()));
+            SDL_RenderPresent(renderer);
+            if (!vsync) {
+                const std::uint32_t spent = SDL_GetTicks() - frameStart;
+                if (spent < 16)
+                    SDL_Delay(16 - spent);
+            }
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+} // namespace quince::sdl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace quince::sdl {
+
+// The app's two faces, regular and bold, opened at each pixel size asked for.
+// Without a usable font the app still runs and draws no text.
+class Fonts {
+public:
+    // `path` forces one file for both faces; otherwise fontconfig finds
+    // DejaVu Sans or the system's sans-serif face.
+    explicit Fonts(const std::string& path = {});
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    bool usable() const { return !regular_.empty(); }
+    const std::string& regularPath() const { return regular_; }
+    // A font at that size, or null when there is none.
+    TTF_Font* get(int pixelSize, bool bold);
+
+private:
+    std::string regular_;
+    std::string bold_;
+    std::map<std::pair<int, bool>, TTF_Font*> open_;
+};
+
+} // namespace quince::sdl

@@ -1,0 +1,135 @@
+// quince: the app. Opens the menu, or one game, or draws one frame to a PNG.
+
+#include "frontend/sdl/app.hpp"
+#include "frontend/sdl/screenshot.hpp"
+#include "games/registry.hpp"
+#include "tools/script.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#ifndef QUINCE_ASSET_DIR
+#define QUINCE_ASSET_DIR "assets"
+#endif
+
+namespace {
+
+constexpr const char* usage = R"(usage: quince [--scene NAME] [--font FILE.ttf]
+       quince --screenshot FILE.png [--scene NAME] [--script FILE] [--font FILE.ttf]
+
+Quince: fifteen small games behind one menu.
+
+  --scene NAME        open the scene NAME instead of the menu ("Intro")
+  --font FILE.ttf     draw text with this font instead of the system's sans face
+  --screenshot FILE   draw one frame offscreen (no display needed) and write it
+                      as a PNG, after running the --script, if any
+  --script FILE       quince-script commands to run before the screenshot
+  --help              this text
+
+In the app: tap or click to press, type into a text field, Enter submits it,
+Esc goes back to the menu (and closes the app from the menu).
+)";
+
+struct Options {
+    std::string scene = "Intro";
+    std::string font;
+    std::string screenshot;
+    std::string script;
+};
+
+// Gives 0 to go on, or the exit status.
+int parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return -1;
+        }
+        std::string* target = arg == "--scene"        ? &options.scene
+                              : arg == "--font"       ? &options.font
+                              : arg == "--screenshot" ? &options.screenshot
+                              : arg == "--script"     ? &options.script
+                                                      : nullptr;
+        if (!target || i + 1 >= argc) {
+            std::fprintf(stderr, target ? "quince: %s needs a value\n" : "quince: unknown option %s\n",
+                         arg.c_str());
+            std::fputs(usage, stderr);
+            return 2;
+        }
+        *target = argv[++i];
+    }
+    if (!options.script.empty() && options.screenshot.empty()) {
+        std::fputs("quince: --script goes with --screenshot\n", stderr);
+        return 2;
+    }
+    return 0;
+}
+
+int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
+    using namespace quince;
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load(options.scene);
+    int status = 0;
+    if (!options.script.empty()) {
+        std::ifstream file(options.script);
+        if (!file) {
+            std::fprintf(stderr, "quince: cannot read %s: %s\n", options.script.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        ScriptRunner runner(host, platform, std::cout);
+        status = runner.run(file) > 0 ? 1 : 0;
+    }
+    host.frame();
+    const std::string error = sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR,
+                                                   options.screenshot);
+    if (!error.empty()) {
+        std::fprintf(stderr, "quince: %s\n", error.c_str());
+        return 1;
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int status = parse(argc, argv, options))
+        return status < 0 ? 0 : status;
+
+    quince::SimulatedPlatform probe;
+    if (!quince::Host(probe, quince::sceneTable()).knows(options.scene)) {
+        std::fprintf(stderr, "quince: there is no scene named \"%s\"\n", options.scene.c_str());
+        return 2;
+    }
+
+    const bool offscreen = !options.screenshot.empty();
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "quince: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "quince: cannot start SDL_ttf: %s\n", TTF_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    int status = 0;
+    {
+        quince::sdl::Fonts fonts(options.font);
+        status = offscreen ? screenshot(options, fonts)
+                           : quince::sdl::runApp(options.scene, fonts, QUINCE_ASSET_DIR);
+    }
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+    return status;
+}

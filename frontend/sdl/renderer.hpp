@@ -1,0 +1,79 @@
+#pragma once
+
+#include "frontend/sdl/fonts.hpp"
+#include "frontend/sdl/painter.hpp"
+#include "shell/scene.hpp"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace quince::sdl {
+
+// Where the 720 x 1280 design lands in the output: scaled to fit, centred, the
+// rest of the output left as bars.
+struct Viewport {
+    float scale = 1, x = 0, y = 0;
+
+    static Viewport fit(int outputWidth, int outputHeight);
+    SDL_FRect toPixels(Rect r) const { return {x + r.x * scale, y + r.y * scale, r.w * scale, r.h * scale}; }
+    Point toDesign(float px, float py) const { return {(px - x) / scale, (py - y) / scale}; }
+};
+
+// What the app adds to the scene's own state when it draws: the button under a
+// finger, and the text field that takes the keyboard.
+struct Interaction {
+    const Button* held = nullptr;
+    const InputField* focused = nullptr;
+    bool caretOn = false;
+};
+
+// Draws the visible element tree of a scene, in tree order. Rasterised text is
+// kept per element until its text or size changes; colours are applied as a
+// tint, so a label that only changes colour is not rasterised again.
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    void draw(const Scene& scene, int outputWidth, int outputHeight, const Interaction& interaction = {});
+
+    // How many times text has been rasterised, for the benchmarks.
+    std::uint64_t textRasterisations() const { return rasterisations_; }
+
+private:
+    struct CachedText {
+        std::string text;
+        int pixelSize = 0;
+        int wrap = 0;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+
+    void drawElement(const DisplayObject& element, const Interaction& interaction);
+    void drawLook(const DisplayObject& element, bool held);
+    // Draws `text` in `box`; gives the width it took in pixels.
+    float drawText(const void* key, const std::string& text, const TextStyle& style, Colour colour,
+                   SDL_FRect box, bool wrap);
+    void drawImage(const ImageElement& image);
+    SDL_Texture* picture(const std::string& name);
+    void forgetText();
+
+    SDL_Renderer* renderer_;
+    Fonts& fonts_;
+    Painter painter_;
+    std::string assetDir_;
+    Viewport view_;
+    std::uint64_t scene_ = 0;
+    std::unordered_map<const void*, CachedText> texts_;
+    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::uint64_t rasterisations_ = 0;
+};
+
+SDL_Color toSdl(Colour c);
+
+} // namespace quince::sdl

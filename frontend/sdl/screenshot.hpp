@@ -1,0 +1,15 @@
+#pragma once
+
+#include "frontend/sdl/fonts.hpp"
+#include "shell/scene.hpp"
+
+#include <string>
+
+namespace quince::sdl {
+
+// Draws one frame of `scene` with the software renderer, no display needed, and
+// writes it as a PNG. Gives an empty string, or what went wrong.
+std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string& assetDir,
+                            const std::string& path, int width = 720, int height = 1280);
+
+} // namespace quince::sdl
