@@ -1,0 +1,87 @@
+// What the player sees: a frame drawn with the software renderer.
+
+#include "frontend/sdl/fonts.hpp"
+#include "frontend/sdl/screenshot.hpp"
+#include "scene_fixture.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdio>
+
+namespace quince::testing {
+namespace {
+
+class ScreenshotTest : public SceneTest {
+protected:
+    static void SetUpTestSuite() {
+        TTF_Init();
+        IMG_Init(IMG_INIT_PNG);
+    }
+    static void TearDownTestSuite() {
+        IMG_Quit();
+        TTF_Quit();
+    }
+
+    // Draws the current scene to a PNG and reads it back.
+    SDL_Surface* shoot() {
+        sdl::Fonts fonts;
+        const std::string path = ::testing::TempDir() + "quince-screenshot-test.png";
+        const std::string error =
+            sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", path);
+        EXPECT_EQ(error, "");
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        EXPECT_NE(loaded, nullptr) << IMG_GetError();
+        std::remove(path.c_str());
+        SDL_Surface* rgba =
+            loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+        return rgba;
+    }
+
+    static SDL_Color pixel(SDL_Surface* s, float x, float y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + static_cast<int>(y) * s->pitch;
+        const Uint8* p = row + static_cast<int>(x) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    static bool near(SDL_Color c, Colour want) {
+        const auto close = [](Uint8 got, float v) { return std::abs(got - v * 255) < 12; };
+        return close(c.r, want.r) && close(c.g, want.g) && close(c.b, want.b);
+    }
+};
+
+TEST_F(ScreenshotTest, CircleMarkerIsDrawnOnThePressedCellOnly) {
+    load("Tateti");
+    press("circulo5");
+    frame();
+    SDL_Surface* shot = shoot();
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 720);
+    ASSERT_EQ(shot->h, 1280);
+
+    // On the ring's left side, halfway down: the circle's colour. In its middle
+    // and at the same place in the first cell: the cell's own colour.
+    const auto& ring = field("Circulo", 4);
+    const Rect r = ring.bounds();
+    const float stroke = ring.look.stroke;
+    const SDL_Color onRing = pixel(shot, r.x + stroke / 2, r.y + r.h / 2);
+    EXPECT_TRUE(near(onRing, ring.look.colour))
+        << int(onRing.r) << "," << int(onRing.g) << "," << int(onRing.b);
+    const Colour cell = field("Circulo", 4).parent()->look.colour;
+    EXPECT_TRUE(near(pixel(shot, r.x + r.w / 2, r.y + r.h / 2), cell));
+    const Rect first = field("Circulo", 0).bounds();
+    EXPECT_TRUE(near(pixel(shot, first.x + stroke / 2, first.y + first.h / 2), cell));
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(ScreenshotTest, UnwritablePathIsAnErrorNotACrash) {
+    load("Tateti");
+    sdl::Fonts fonts;
+    const std::string error = sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets",
+                                                   "/nonexistent-dir/shot.png");
+    EXPECT_NE(error.find("cannot write /nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+} // namespace
+} // namespace quince::testing
