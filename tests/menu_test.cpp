@@ -15,11 +15,22 @@ protected:
 // Every menu operation, and the scene it asks for. Three of them load a scene
 // of another name.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 16> menuOperations{{
-    {"Intro", "Intro"}, {"UnoSolo", "UnoSolo"}, {"Solito", "Solito"},
-    {"Veintiuno", "Veintiuno"}, {"LaBobma", "Reversi"}, {"MolinoVolador", "Molino"},
-    {"Molino", "MolinoOri"}, {"MasMenos", "MasMenos"}, {"Tateti", "Tateti"},
-    {"MayorMenor", "MayorMenor"}, {"Numero4", "Numero4"}, {"Luces", "Luces"},
-    {"Preso", "Preso"}, {"Tateti5", "Tateti5"}, {"Papa", "Papa"}, {"CuLinea", "CuLinea"},
+    {"Intro", "Intro"},
+    {"UnoSolo", "UnoSolo"},
+    {"Solito", "Solito"},
+    {"Veintiuno", "Veintiuno"},
+    {"LaBobma", "Reversi"},
+    {"MolinoVolador", "Molino"},
+    {"Molino", "MolinoOri"},
+    {"MasMenos", "MasMenos"},
+    {"Tateti", "Tateti"},
+    {"MayorMenor", "MayorMenor"},
+    {"Numero4", "Numero4"},
+    {"Luces", "Luces"},
+    {"Preso", "Preso"},
+    {"Tateti5", "Tateti5"},
+    {"Papa", "Papa"},
+    {"CuLinea", "CuLinea"},
 }};
 
 struct Recorder : Navigator {
@@ -45,7 +56,8 @@ TEST_F(MenuTest, EveryMenuButtonLoadsItsSceneOnceTheSceneExists) {
         if (operation == "Intro")
             continue; // the menu has no button back to itself
         load("Intro");
-        ASSERT_EQ(host.press(operation), Host::Press::Done) << "the menu has a button for " << operation;
+        ASSERT_EQ(host.press(operation), Host::Press::Done)
+            << "the menu has a button for " << operation;
         EXPECT_EQ(sceneName(), host.knows(scene) ? scene : "Intro") << operation;
     }
 }

@@ -78,8 +78,8 @@ TEST_F(ScreenshotTest, CircleMarkerIsDrawnOnThePressedCellOnly) {
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorNotACrash) {
     load("Tateti");
     sdl::Fonts fonts;
-    const std::string error = sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets",
-                                                   "/nonexistent-dir/shot.png");
+    const std::string error = sdl::writeScreenshot(
+        *host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", "/nonexistent-dir/shot.png");
     EXPECT_NE(error.find("cannot write /nonexistent-dir/shot.png"), std::string::npos) << error;
 }
 

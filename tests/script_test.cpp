@@ -53,8 +53,9 @@ dump
         << run.out;
     EXPECT_NE(run.out.find(R"("Ganaste2": {"shown": true, "visible": true})"), std::string::npos);
     EXPECT_NE(run.out.find(R"("Ganaste": {"shown": false, "visible": false})"), std::string::npos);
-    EXPECT_NE(run.out.find(R"("Puntaje[1]": {"shown": true, "visible": true, "text": "1", "colour": [)"),
-              std::string::npos);
+    EXPECT_NE(
+        run.out.find(R"("Puntaje[1]": {"shown": true, "visible": true, "text": "1", "colour": [)"),
+        std::string::npos);
     EXPECT_NE(run.out.find(R"("Circulo[7]": {"shown": true, "visible": true})"), std::string::npos);
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "one line per dump";
 }

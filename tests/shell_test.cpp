@@ -40,8 +40,8 @@ std::unique_ptr<Scene> makePanelScene(SceneContext& context) {
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& root = scene->root();
     game.todo = &scene->expose("todo", root.add<DisplayObject>("todo", Rect{0, 0, 720, 1000}));
-    game.informacion =
-        &scene->expose("informacion", root.add<DisplayObject>("informacion", Rect{0, 0, 720, 1000}));
+    game.informacion = &scene->expose(
+        "informacion", root.add<DisplayObject>("informacion", Rect{0, 0, 720, 1000}));
     game.todo->setShown(false); // laid out the wrong way round on purpose
     root.add<Button>("info", Rect{0, 1000, 720, 280}).bind("Informacion", [&game] {
         game.Informacion();
@@ -56,9 +56,12 @@ std::unique_ptr<Scene> makePanelScene(SceneContext& context) {
     return scene;
 }
 
-std::unique_ptr<Scene> makeEmptyScene(SceneContext&) { return std::make_unique<Scene>("Intro"); }
+std::unique_ptr<Scene> makeEmptyScene(SceneContext&) {
+    return std::make_unique<Scene>("Intro");
+}
 
-constexpr std::array<SceneEntry, 2> testScenes{{{"Panel", makePanelScene}, {"Intro", makeEmptyScene}}};
+constexpr std::array<SceneEntry, 2> testScenes{
+    {{"Panel", makePanelScene}, {"Intro", makeEmptyScene}}};
 
 class HostTest : public ::testing::Test {
 protected:
@@ -220,10 +223,13 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
     };
     const std::array<Case, 6> cases{{
         {"abc", "abc"},
-        {"\xC3\xB1", "\xC3\xB1"},           // ñ stays
-        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},  // stray byte
-        {"\xC3", "\xEF\xBF\xBD"},           // cut sequence
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // overlong slash
+        {"\xC3\xB1", "\xC3\xB1"}, // ñ stays
+        {"a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},                                                    // stray byte
+        {"\xC3", "\xEF\xBF\xBD"},                                 // cut sequence
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong slash
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // surrogate
     }};
     for (const auto& c : cases)
@@ -233,11 +239,15 @@ TEST(Utf8, InvalidBytesBecomeReplacementCharacters) {
 TEST(InputField, CapsByCharactersNotBytes) {
     InputField field("f", {}, {}, colours::white, {});
     field.maxLength = 4;
-    field.type("\xC3\xB1" "1234"); // ñ1234
-    EXPECT_EQ(field.text(), "\xC3\xB1" "123");
+    field.type("\xC3\xB1"
+               "1234"); // ñ1234
+    EXPECT_EQ(field.text(), "\xC3\xB1"
+                            "123");
     field.backspace();
-    EXPECT_EQ(field.text(), "\xC3\xB1" "12");
-    field.setText("\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"); // five euro signs
+    EXPECT_EQ(field.text(), "\xC3\xB1"
+                            "12");
+    field.setText(
+        "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"); // five euro signs
     EXPECT_EQ(utf8::length(field.text()), 4u);
 }
 

@@ -55,8 +55,8 @@ TEST_F(TatetiTest, OpponentsCellIsRefusedAndOwnCellPassesTheTurn) {
 
 // Every line of the board wins for the side that fills it, at the next frame.
 TEST_F(TatetiTest, EachLineWinsForCirclesAtTheNextFrame) {
-    const std::array<std::array<int, 3>, 8> lines{{
-        {1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
+    const std::array<std::array<int, 3>, 8> lines{
+        {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {1, 4, 7}, {2, 5, 8}, {3, 6, 9}, {1, 5, 9}, {3, 5, 7}}};
     for (const auto& line : lines) {
         load("Tateti");
         std::vector<int> others;

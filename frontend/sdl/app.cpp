@@ -30,7 +30,8 @@ public:
     void sceneMayHaveChanged();
 
 private:
-    const Button* buttonAt(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) const;
+    const Button* buttonAt(const SDL_Event& event, const Viewport& view,
+                           float pixelsPerPoint) const;
     InputField* focusedField() const;
 
     Host& host_;
@@ -67,7 +68,8 @@ const Button* Input::buttonAt(const SDL_Event& event, const Viewport& view,
 
 bool Input::handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) {
     switch (event.type) {
-    case SDL_QUIT: return false;
+    case SDL_QUIT:
+        return false;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
             held_ = buttonAt(event, view, pixelsPerPoint);
@@ -108,7 +110,8 @@ bool Input::handle(const SDL_Event& event, const Viewport& view, float pixelsPer
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return true;
 }
@@ -120,8 +123,9 @@ Interaction Input::interaction(std::uint32_t now) {
 } // namespace
 
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir) {
-    SDL_Window* window = SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          450, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window =
+        SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         std::fprintf(stderr, "quince: cannot open a window: %s\n", SDL_GetError());
         return 1;

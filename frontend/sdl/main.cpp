@@ -58,7 +58,8 @@ int parse(int argc, char** argv, Options& options) {
                               : arg == "--script"     ? &options.script
                                                       : nullptr;
         if (!target || i + 1 >= argc) {
-            std::fprintf(stderr, target ? "quince: %s needs a value\n" : "quince: unknown option %s\n",
+            std::fprintf(stderr,
+                         target ? "quince: %s needs a value\n" : "quince: unknown option %s\n",
                          arg.c_str());
             std::fputs(usage, stderr);
             return 2;
@@ -89,8 +90,8 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
         status = runner.run(file) > 0 ? 1 : 0;
     }
     host.frame();
-    const std::string error = sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR,
-                                                   options.screenshot);
+    const std::string error =
+        sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR, options.screenshot);
     if (!error.empty()) {
         std::fprintf(stderr, "quince: %s\n", error.c_str());
         return 1;

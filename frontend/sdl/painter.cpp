@@ -6,141 +6,204 @@
 namespace quince::sdl {
 namespace {
 
-constexpr float pi = 3.14159265358979f;
-constexpr float feather = 1.0f;
+constexpr int samples = 4;
 
-SDL_Color transparent(SDL_Color c) { return {c.r, c.g, c.b, 0}; }
+// The stretch of an ellipse at height y, if any.
+void ellipseAt(float cx, float cy, float rx, float ry, float y, Painter::Spans& out) {
+    const float dy = y - cy;
+    if (rx <= 0 || ry <= 0 || std::abs(dy) >= ry)
+        return;
+    const float half = rx * std::sqrt(1 - (dy * dy) / (ry * ry));
+    out.add(cx - half, cx + half);
+}
 
-// Enough segments that the polygon never shows its corners.
-int segmentsFor(float radius) {
-    return std::clamp(static_cast<int>(std::ceil(radius * 0.8f)), 12, 160);
+// How much of the pixel column [x, x + 1) the stretches cover.
+float overlap(float x, const Painter::Spans& s) {
+    float covered = 0;
+    for (int i = 0; i < s.count; ++i)
+        covered += std::max(0.0f, std::min(x + 1, s.right[i]) - std::max(x, s.left[i]));
+    return covered;
 }
 
 } // namespace
 
-int Painter::addVertex(SDL_FPoint p, SDL_Color c) {
-    vertices_.push_back({p, c, {0, 0}});
-    return static_cast<int>(vertices_.size()) - 1;
-}
-
-void Painter::flush() {
-    if (!indices_.empty()) {
-        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-    }
-    vertices_.clear();
-    indices_.clear();
-}
-
-void Painter::fillConvex(SDL_FPoint centre, SDL_Color colour) {
-    const int n = static_cast<int>(points_.size());
-    const int c = addVertex(centre, colour);
-    const int solid = c + 1;
-    for (const auto& p : points_)
-        addVertex(p, colour);
-    const int rim = solid + n;
-    for (int i = 0; i < n; ++i) {
-        const auto& p = points_[i];
-        const auto& q = normals_[i];
-        addVertex({p.x + q.x * feather, p.y + q.y * feather}, transparent(colour));
-    }
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        indices_.insert(indices_.end(), {c, solid + i, solid + j});
-        indices_.insert(indices_.end(), {solid + i, rim + i, rim + j, solid + i, rim + j, solid + j});
-    }
-    points_.clear();
-    normals_.clear();
-    flush();
-}
-
 void Painter::fillRect(SDL_FRect rect, SDL_Color colour) {
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
-void Painter::fillRoundedRect(SDL_FRect rect, float radius, SDL_Color colour) {
-    radius = std::min({radius, rect.w / 2, rect.h / 2});
-    if (radius < 1) {
-        fillRect(rect, colour);
+void Painter::coverRow(int row, float from, float to, const std::array<Spans, samples>& at) {
+    for (int x = static_cast<int>(std::floor(from)); x < static_cast<int>(std::ceil(to)); ++x) {
+        float covered = 0;
+        for (const auto& s : at)
+            covered += overlap(static_cast<float>(x), s);
+        const int level = static_cast<int>(covered / samples * levels + 0.5f);
+        if (level >= levels)
+            solid_.push_back({x, row, 1, 1});
+        else if (level > 0)
+            edge_[level].push_back({x, row});
+    }
+}
+
+template <class Shape>
+void Painter::fill(float top, float bottom, SDL_Color colour, Shape&& spansAt) {
+    for (int row = static_cast<int>(std::floor(top)); row < static_cast<int>(std::ceil(bottom));
+         ++row) {
+        std::array<Spans, samples> at{};
+        for (int k = 0; k < samples; ++k)
+            spansAt(static_cast<float>(row) + (static_cast<float>(k) + 0.5f) / samples, at[k]);
+        const bool same = std::all_of(at.begin(), at.end(),
+                                      [&](const Spans& s) { return s.count == at[0].count; });
+        if (!same || at[0].count == 0) {
+            // The first or last rows of a shape, or of a hole: pixel by pixel.
+            float from = 1e9f, to = -1e9f;
+            for (const auto& s : at) {
+                for (int i = 0; i < s.count; ++i) {
+                    from = std::min(from, s.left[i]);
+                    to = std::max(to, s.right[i]);
+                }
+            }
+            if (from < to)
+                coverRow(row, from, to, at);
+            continue;
+        }
+        for (int i = 0; i < at[0].count; ++i) {
+            float leftMin = 1e9f, leftMax = -1e9f, rightMin = 1e9f, rightMax = -1e9f;
+            for (const auto& s : at) {
+                leftMin = std::min(leftMin, s.left[i]);
+                leftMax = std::max(leftMax, s.left[i]);
+                rightMin = std::min(rightMin, s.right[i]);
+                rightMax = std::max(rightMax, s.right[i]);
+            }
+            const float solidFrom = std::ceil(leftMax), solidTo = std::floor(rightMin);
+            if (solidFrom < solidTo) {
+                coverRow(row, leftMin, solidFrom, at);
+                solid_.push_back(
+                    {static_cast<int>(solidFrom), row, static_cast<int>(solidTo - solidFrom), 1});
+                coverRow(row, solidTo, rightMax, at);
+            } else {
+                coverRow(row, leftMin, rightMax, at);
+            }
+        }
+    }
+    flush(colour);
+}
+
+void Painter::flush(SDL_Color colour) {
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!solid_.empty())
+        SDL_RenderFillRects(renderer_, solid_.data(), static_cast<int>(solid_.size()));
+    solid_.clear();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (int level = 1; level < levels; ++level) {
+        auto& points = edge_[level];
+        if (points.empty())
+            continue;
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b,
+                               static_cast<Uint8>(colour.a * level / levels));
+        SDL_RenderDrawPoints(renderer_, points.data(), static_cast<int>(points.size()));
+        points.clear();
+    }
+}
+
+void Painter::fillRoundedRect(SDL_FRect r, float radius, SDL_Color colour) {
+    radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+    const auto spans = [&](float y, Spans& out) {
+        if (y < r.y || y >= r.y + r.h)
+            return;
+        // Inside a corner's height the side moves in along the quarter circle.
+        const float d = std::max({0.0f, r.y + radius - y, y - (r.y + r.h - radius)});
+        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - d * d));
+        out.add(r.x + inset, r.x + r.w - inset);
+    };
+    // Between the corners every row is the same: one block, and a faint column
+    // on each side where the edge falls inside a pixel.
+    const float blockTop = std::ceil(r.y + radius), blockBottom = std::floor(r.y + r.h - radius);
+    if (blockBottom <= blockTop) {
+        fill(r.y, r.y + r.h, colour, spans);
         return;
     }
-    const int steps = std::max(3, segmentsFor(radius) / 4);
-    const SDL_FPoint corners[4] = {{rect.x + rect.w - radius, rect.y + rect.h - radius},
-                                   {rect.x + radius, rect.y + rect.h - radius},
-                                   {rect.x + radius, rect.y + radius},
-                                   {rect.x + rect.w - radius, rect.y + radius}};
-    for (int k = 0; k < 4; ++k) {
-        for (int s = 0; s <= steps; ++s) {
-            const float a = (static_cast<float>(k) + static_cast<float>(s) / steps) * pi / 2;
-            const SDL_FPoint normal{std::cos(a), std::sin(a)};
-            points_.push_back({corners[k].x + normal.x * radius, corners[k].y + normal.y * radius});
-            normals_.push_back(normal);
-        }
-    }
-    fillConvex({rect.x + rect.w / 2, rect.y + rect.h / 2}, colour);
+    fill(r.y, blockTop, colour, spans);
+    const int top = static_cast<int>(blockTop), height = static_cast<int>(blockBottom - blockTop);
+    const float left = std::ceil(r.x), right = std::floor(r.x + r.w);
+    solid_.push_back({static_cast<int>(left), top, static_cast<int>(right - left), height});
+    flush(colour);
+    const auto side = [&](float column, float covered) {
+        if (covered <= 0)
+            return;
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b,
+                               static_cast<Uint8>(static_cast<float>(colour.a) * covered));
+        const SDL_Rect line{static_cast<int>(column), top, 1, height};
+        SDL_RenderFillRect(renderer_, &line);
+    };
+    side(left - 1, left - r.x);
+    side(right, r.x + r.w - right);
+    fill(blockBottom, r.y + r.h, colour, spans);
 }
 
-void Painter::fillDisc(SDL_FRect rect, SDL_Color colour) {
-    const float rx = rect.w / 2, ry = rect.h / 2;
-    const SDL_FPoint centre{rect.x + rx, rect.y + ry};
-    const int n = segmentsFor(std::max(rx, ry));
-    for (int i = 0; i < n; ++i) {
-        const float a = 2 * pi * static_cast<float>(i) / static_cast<float>(n);
-        const SDL_FPoint normal{std::cos(a), std::sin(a)};
-        points_.push_back({centre.x + normal.x * rx, centre.y + normal.y * ry});
-        normals_.push_back(normal);
-    }
-    fillConvex(centre, colour);
+void Painter::fillDisc(SDL_FRect r, SDL_Color colour) {
+    fill(r.y, r.y + r.h, colour, [&](float y, Spans& out) {
+        ellipseAt(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, y, out);
+    });
 }
 
-void Painter::strokeRing(SDL_FRect rect, float thickness, SDL_Color colour) {
-    const float rx = rect.w / 2, ry = rect.h / 2;
+void Painter::strokeRing(SDL_FRect r, float thickness, SDL_Color colour) {
+    const float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rx = r.w / 2, ry = r.h / 2;
     thickness = std::min({thickness, rx, ry});
-    const SDL_FPoint centre{rect.x + rx, rect.y + ry};
-    const int n = segmentsFor(std::max(rx, ry));
-    // Four circles of vertices: outer rim, outer edge, inner edge, inner rim.
-    const float radii[4] = {feather, 0, -thickness, -thickness - feather};
-    for (int i = 0; i < n; ++i) {
-        const float a = 2 * pi * static_cast<float>(i) / static_cast<float>(n);
-        const float cx = std::cos(a), cy = std::sin(a);
-        for (int r = 0; r < 4; ++r) {
-            addVertex({centre.x + cx * (rx + radii[r]), centre.y + cy * (ry + radii[r])},
-                      r == 0 || r == 3 ? transparent(colour) : colour);
+    fill(r.y, r.y + r.h, colour, [&](float y, Spans& out) {
+        Spans outer, hole;
+        ellipseAt(cx, cy, rx, ry, y, outer);
+        ellipseAt(cx, cy, rx - thickness, ry - thickness, y, hole);
+        if (outer.count == 0)
+            return;
+        if (hole.count == 0) {
+            out = outer;
+            return;
         }
-    }
-    for (int i = 0; i < n; ++i) {
-        const int j = (i + 1) % n;
-        for (int r = 0; r < 3; ++r) {
-            const int a = 4 * i + r, b = 4 * i + r + 1, c = 4 * j + r, d = 4 * j + r + 1;
-            indices_.insert(indices_.end(), {a, b, d, a, d, c});
-        }
-    }
-    flush();
+        out.add(outer.left[0], hole.left[0]);
+        out.add(hole.right[0], outer.right[0]);
+    });
 }
 
 void Painter::strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color colour) {
+    const float h = thickness / 2;
     const float dx = b.x - a.x, dy = b.y - a.y;
     const float length = std::hypot(dx, dy);
-    const float h = thickness / 2;
-    if (length < 0.01f) {
-        fillDisc({a.x - h, a.y - h, thickness, thickness}, colour);
-        return;
-    }
-    // A stadium: two half circles joined by the sides of the segment.
-    const float ux = dx / length, uy = dy / length;
-    const float base = std::atan2(uy, ux) + pi / 2;
-    const int steps = std::max(6, segmentsFor(h) / 2);
-    for (int end = 0; end < 2; ++end) {
-        const SDL_FPoint c = end == 0 ? b : a;
-        for (int s = 0; s <= steps; ++s) {
-            const float t = base - pi + pi * static_cast<float>(s) / steps + (end == 0 ? 0 : pi);
-            const SDL_FPoint normal{std::cos(t), std::sin(t)};
-            points_.push_back({c.x + normal.x * h, c.y + normal.y * h});
-            normals_.push_back(normal);
+    // The body of the segment, a rectangle turned along it.
+    const float nx = length > 0 ? -dy / length * h : 0, ny = length > 0 ? dx / length * h : 0;
+    const std::array<SDL_FPoint, 4> body{
+        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}};
+    // The round-ended segment is convex, so along a line it is one stretch: from
+    // the leftmost to the rightmost of the two end discs and the body.
+    fill(std::min(a.y, b.y) - h, std::max(a.y, b.y) + h, colour, [&](float y, Spans& out) {
+        Spans parts;
+        float left = 1e9f, right = -1e9f;
+        const auto take = [&](const Spans& s) {
+            for (int i = 0; i < s.count; ++i) {
+                left = std::min(left, s.left[i]);
+                right = std::max(right, s.right[i]);
+            }
+        };
+        ellipseAt(a.x, a.y, h, h, y, parts);
+        take(parts);
+        parts = {};
+        ellipseAt(b.x, b.y, h, h, y, parts);
+        take(parts);
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint& p = body[i];
+            const SDL_FPoint& q = body[(i + 1) % 4];
+            if ((p.y <= y) != (q.y <= y)) {
+                const float x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
         }
-    }
-    fillConvex({(a.x + b.x) / 2, (a.y + b.y) / 2}, colour);
+        out.add(left, right);
+    });
 }
 
 } // namespace quince::sdl

@@ -2,14 +2,21 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <vector>
 
 namespace quince::sdl {
 
-// Filled and stroked shapes with smooth edges, drawn with SDL_RenderGeometry.
-// Every shape gets a one-pixel rim of vertices whose alpha is 0 around its
-// solid part, which blends its edge into what lies below. The vertex buffers
-// are kept between shapes so drawing a frame does not allocate.
+// Filled and stroked shapes with smooth edges.
+//
+// A shape is drawn row by row: each output pixel row is sampled at four heights,
+// where the shape's horizontal extent is known exactly; pixels that every sample
+// covers are filled as plain rows, and the few pixels at the edge are blended with
+// the share of them that the shape covers. The software renderer (what a machine
+// without a GPU draws with) fills plain rows some thirty times faster than it
+// blends, and spends about a microsecond on every triangle whatever its size, so
+// this is an order of magnitude quicker there than triangles with a faded rim,
+// and the same on a GPU. Buffers are kept between shapes: a frame does not allocate.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -22,18 +29,29 @@ public:
     // A thick segment with round ends.
     void strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color colour);
 
+    // Where a shape lies along one horizontal line: at most two stretches.
+    struct Spans {
+        int count = 0;
+        std::array<float, 2> left{}, right{};
+        void add(float l, float r) {
+            if (r > l && count < 2) {
+                left[count] = l;
+                right[count] = r;
+                ++count;
+            }
+        }
+    };
+
 private:
-    // Adds a convex outline: `points` on the solid edge with their outward
-    // normals; fills it from `centre` and feathers it outwards.
-    void fillConvex(SDL_FPoint centre, SDL_Color colour);
-    void flush();
-    int addVertex(SDL_FPoint p, SDL_Color c);
+    template <class Shape> void fill(float top, float bottom, SDL_Color colour, Shape&& spansAt);
+    void coverRow(int row, float from, float to, const std::array<Spans, 4>& samples);
+    void flush(SDL_Color colour);
+
+    static constexpr int levels = 32;
 
     SDL_Renderer* renderer_;
-    std::vector<SDL_FPoint> points_;
-    std::vector<SDL_FPoint> normals_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<SDL_Rect> solid_;
+    std::array<std::vector<SDL_Point>, levels> edge_;
 };
 
 } // namespace quince::sdl

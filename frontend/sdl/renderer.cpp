@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace quince::sdl {
 
@@ -57,15 +58,22 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
     const SDL_Color bars = toSdl(scene.root().look.colour);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     SDL_RenderClear(renderer_);
-    drawElement(scene.root(), interaction);
+    // A plain opaque background has just been painted by the clear.
+    const Look& background = scene.root().look;
+    const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
+    drawElement(scene.root(), interaction, !painted);
 }
 
-void SceneRenderer::drawElement(const DisplayObject& element, const Interaction& interaction) {
+void SceneRenderer::drawElement(const DisplayObject& element, const Interaction& interaction,
+                                bool withLook) {
     if (!element.shown())
         return;
     const SDL_FRect box = view_.toPixels(element.bounds());
     switch (element.kind()) {
-    case ElementKind::Display: drawLook(element, false); break;
+    case ElementKind::Display:
+        if (withLook)
+            drawLook(element, false);
+        break;
     case ElementKind::Button: {
         const auto& button = static_cast<const Button&>(element);
         drawLook(button, interaction.held == &button);
@@ -78,7 +86,9 @@ void SceneRenderer::drawElement(const DisplayObject& element, const Interaction&
         drawText(&label, label.text(), label.style, label.colour(), box, true);
         break;
     }
-    case ElementKind::Image: drawImage(static_cast<const ImageElement&>(element)); break;
+    case ElementKind::Image:
+        drawImage(static_cast<const ImageElement&>(element));
+        break;
     case ElementKind::Input: {
         const auto& field = static_cast<const InputField&>(element);
         drawLook(field, false);
@@ -114,16 +124,27 @@ void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     const SDL_FRect box = view_.toPixels(element.bounds());
     const float stroke = std::max(1.0f, look.stroke * view_.scale);
     switch (look.shape) {
-    case Shape::None: break;
-    case Shape::Rectangle: painter_.fillRect(box, colour); break;
-    case Shape::RoundedBox: painter_.fillRoundedRect(box, look.radius * view_.scale, colour); break;
-    case Shape::Disc: painter_.fillDisc(box, colour); break;
-    case Shape::Ring: painter_.strokeRing(box, stroke, colour); break;
+    case Shape::None:
+        break;
+    case Shape::Rectangle:
+        painter_.fillRect(box, colour);
+        break;
+    case Shape::RoundedBox:
+        painter_.fillRoundedRect(box, look.radius * view_.scale, colour);
+        break;
+    case Shape::Disc:
+        painter_.fillDisc(box, colour);
+        break;
+    case Shape::Ring:
+        painter_.strokeRing(box, stroke, colour);
+        break;
     case Shape::Cross: {
         // The arms end half a stroke inside the box, round ends included.
         const float h = stroke / 2;
-        painter_.strokeLine({box.x + h, box.y + h}, {box.x + box.w - h, box.y + box.h - h}, stroke, colour);
-        painter_.strokeLine({box.x + box.w - h, box.y + h}, {box.x + h, box.y + box.h - h}, stroke, colour);
+        painter_.strokeLine({box.x + h, box.y + h}, {box.x + box.w - h, box.y + box.h - h}, stroke,
+                            colour);
+        painter_.strokeLine({box.x + box.w - h, box.y + h}, {box.x + h, box.y + box.h - h}, stroke,
+                            colour);
         break;
     }
     case Shape::Line:
@@ -138,22 +159,22 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
         return 0;
     const int pixelSize = static_cast<int>(std::lround(style.size * view_.scale));
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+    const SDL_Color tint = toSdl(colour);
     CachedText& cached = texts_[key];
     if (!cached.texture || cached.text != text || cached.pixelSize != pixelSize ||
-        cached.wrap != wrapWidth) {
+        cached.wrap != wrapWidth || std::memcmp(&cached.colour, &tint, sizeof tint) != 0) {
         if (cached.texture)
             SDL_DestroyTexture(cached.texture);
-        cached = {text, pixelSize, wrapWidth, nullptr, 0, 0};
+        cached = {text, pixelSize, wrapWidth, tint, nullptr, 0, 0};
         TTF_Font* font = fonts_.get(pixelSize, style.bold);
         if (!font)
             return 0;
         TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                       : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
-        const SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* surface = wrap ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+        SDL_Surface* surface = wrap ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), tint,
                                                                      static_cast<Uint32>(wrapWidth))
-                                    : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+                                    : TTF_RenderUTF8_Blended(font, text.c_str(), tint);
         ++rasterisations_;
         if (!surface)
             return 0;
@@ -167,9 +188,6 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
     }
     if (!cached.texture)
         return 0;
-    const SDL_Color tint = toSdl(colour);
-    SDL_SetTextureColorMod(cached.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(cached.texture, tint.a);
     const float w = static_cast<float>(cached.w), h = static_cast<float>(cached.h);
     float x = box.x;
     if (style.align == Align::Centre)
@@ -188,7 +206,8 @@ SDL_Texture* SceneRenderer::picture(const std::string& name) {
     const std::string path = assetDir_ + "/" + name + ".png";
     SDL_Texture* texture = IMG_LoadTexture(renderer_, path.c_str());
     if (!texture)
-        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(), IMG_GetError());
+        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
+                     IMG_GetError());
     else
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     pictures_.emplace(name, texture);

@@ -18,7 +18,9 @@ struct Viewport {
     float scale = 1, x = 0, y = 0;
 
     static Viewport fit(int outputWidth, int outputHeight);
-    SDL_FRect toPixels(Rect r) const { return {x + r.x * scale, y + r.y * scale, r.w * scale, r.h * scale}; }
+    SDL_FRect toPixels(Rect r) const {
+        return {x + r.x * scale, y + r.y * scale, r.w * scale, r.h * scale};
+    }
     Point toDesign(float px, float py) const { return {(px - x) / scale, (py - y) / scale}; }
 };
 
@@ -31,8 +33,9 @@ struct Interaction {
 };
 
 // Draws the visible element tree of a scene, in tree order. Rasterised text is
-// kept per element until its text or size changes; colours are applied as a
-// tint, so a label that only changes colour is not rasterised again.
+// kept per element until its text, colour or size changes. (Tinting white text
+// instead would save rasterising on a colour change, but the software
+// renderer's tinted blit costs several times a plain one, every frame.)
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir);
@@ -40,7 +43,8 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    void draw(const Scene& scene, int outputWidth, int outputHeight, const Interaction& interaction = {});
+    void draw(const Scene& scene, int outputWidth, int outputHeight,
+              const Interaction& interaction = {});
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
@@ -50,11 +54,13 @@ private:
         std::string text;
         int pixelSize = 0;
         int wrap = 0;
+        SDL_Color colour{};
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
     };
 
-    void drawElement(const DisplayObject& element, const Interaction& interaction);
+    void drawElement(const DisplayObject& element, const Interaction& interaction,
+                     bool withLook = true);
     void drawLook(const DisplayObject& element, bool held);
     // Draws `text` in `box`; gives the width it took in pixels.
     float drawText(const void* key, const std::string& text, const TextStyle& style, Colour colour,

@@ -8,7 +8,8 @@ namespace quince::sdl {
 
 std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string& assetDir,
                             const std::string& path, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface)
         return std::string("cannot make a surface: ") + SDL_GetError();
     std::string error;
