@@ -18,8 +18,13 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz --target script_fuzzer
 corpus=$(mktemp -d)
 cp tests/scripts/*.qs "$corpus"/
-build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
-  -dict=tests/fuzz/script.dict "$corpus" 2>&1 | tail -n 1
+if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
+  -dict=tests/fuzz/script.dict -artifact_prefix=build-fuzz/ "$corpus" >build-fuzz/fuzz.log 2>&1; then
+  tail -n 40 build-fuzz/fuzz.log
+  echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
+  exit 1
+fi
+tail -n 1 build-fuzz/fuzz.log
 rm -rf "$corpus"
 
 echo "== the same under the sanitizers"
