@@ -57,7 +57,8 @@ TEST_F(ReversiTest, PlacementCountsDownAndHandsTheLastTwoBombsToPlayerTwo) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         if (i > 0)
             cell(hidden[i - 1]);
-        frame();
+        else
+            frame();
         SCOPED_TRACE("after " + std::to_string(i) + " placement presses");
         EXPECT_EQ(turn(), steps[i].turn);
         EXPECT_EQ(turnColour(), steps[i].colour);
@@ -72,14 +73,12 @@ TEST_F(ReversiTest, PlacementCountsDownAndHandsTheLastTwoBombsToPlayerTwo) {
 
 TEST_F(ReversiTest, FourPressesOnOneCellHideASingleBomb) {
     cells({12, 12, 12, 12});
-    frame();
     EXPECT_EQ(text("txtCont"), "0");
     EXPECT_TRUE(visible("puntaje"));
     // Player 1 uncovers another cell safely; player 2 then finds the one bomb.
     cell(13);
     EXPECT_TRUE(white(13));
     cell(12);
-    frame();
     EXPECT_EQ(bombColour(), opaque);
     EXPECT_EQ(scoreTwo(), "1");
     EXPECT_EQ(scoreOne(), "0");
@@ -87,26 +86,27 @@ TEST_F(ReversiTest, FourPressesOnOneCellHideASingleBomb) {
 
 TEST_F(ReversiTest, PlayersUncoverInTurnStartingWithPlayerOne) {
     cells({60, 61, 62, 63});
-    cell(0);
-    frame();
-    EXPECT_TRUE(white(0));
-    EXPECT_FALSE(red(0));
-    EXPECT_EQ(turn(), "2");
-    EXPECT_EQ(turnColour(), colours::red);
-    cell(1);
-    frame();
-    EXPECT_TRUE(red(1));
-    EXPECT_FALSE(white(1));
-    EXPECT_EQ(turn(), "1");
-    EXPECT_EQ(turnColour(), colours::white);
-    // An uncovered cell, one's own or the other's, does nothing and keeps the turn.
-    cells({0, 1});
-    frame();
-    EXPECT_EQ(turn(), "1");
-    EXPECT_TRUE(white(0));
-    EXPECT_TRUE(red(1));
-    cell(2);
-    EXPECT_TRUE(white(2));
+    struct Step {
+        int cell;
+        bool white; // the marker the cell shows afterwards: white, else red
+        std::string turn;
+        Colour colour;
+    };
+    // An uncovered cell, one's own (0) or the other's (1), does nothing and
+    // keeps the turn.
+    const std::array<Step, 5> steps{{{0, true, "2", colours::red},
+                                     {1, false, "1", colours::white},
+                                     {0, true, "1", colours::white},
+                                     {1, false, "1", colours::white},
+                                     {2, true, "2", colours::red}}};
+    for (const Step& step : steps) {
+        cell(step.cell);
+        SCOPED_TRACE("cell " + std::to_string(step.cell));
+        EXPECT_EQ(white(step.cell), step.white);
+        EXPECT_EQ(red(step.cell), !step.white);
+        EXPECT_EQ(turn(), step.turn);
+        EXPECT_EQ(turnColour(), step.colour);
+    }
 }
 
 // Whoever uncovers a bomb takes the count; the board freezes as it was drawn.
@@ -123,7 +123,6 @@ TEST_F(ReversiTest, ABombEndsTheRoundForThePresserOnly) {
         for (int k : c.safe)
             cell(k);
         cell(61);
-        frame();
         EXPECT_EQ(bombColour(), opaque);
         EXPECT_EQ(scoreOne(), c.one);
         EXPECT_EQ(scoreTwo(), c.two);
@@ -146,7 +145,6 @@ TEST_F(ReversiTest, ABombEndsTheRoundForThePresserOnly) {
 
 TEST_F(ReversiTest, SiguienteInMidPlacementDiscardsTheBombsHidden) {
     cells({5, 6, 7});
-    frame();
     ASSERT_EQ(turn(), "2");
     press("Siguiente");
     frame();
@@ -157,7 +155,6 @@ TEST_F(ReversiTest, SiguienteInMidPlacementDiscardsTheBombsHidden) {
     EXPECT_FALSE(visible("puntaje"));
     cells({60, 61, 62, 63});
     cells({5, 6, 7}); // where the old bombs were: plain cells now
-    frame();
     EXPECT_TRUE(white(5));
     EXPECT_TRUE(red(6));
     EXPECT_TRUE(white(7));
@@ -168,7 +165,6 @@ TEST_F(ReversiTest, CountersLastAcrossRoundsAndEachRoundStartsClean) {
     // Round 1: player 1 steps on a bomb.
     cells({10, 11, 12, 13});
     cells({0, 1, 10});
-    frame();
     ASSERT_EQ(scoreOne(), "1");
     press("Siguiente");
     frame();
@@ -179,7 +175,6 @@ TEST_F(ReversiTest, CountersLastAcrossRoundsAndEachRoundStartsClean) {
     // Round 2: player 2.
     cells({20, 21, 22, 23});
     cells({0, 23});
-    frame();
     EXPECT_EQ(scoreOne(), "1");
     EXPECT_EQ(scoreTwo(), "1");
     // Round 3 left in mid-play: the counters stay, the board clears.
@@ -210,7 +205,6 @@ TEST_F(ReversiTest, RulesButtonSwapsPanelsAndStaysReachable) {
 TEST_F(ReversiTest, NewGameStartsCountersFromZero) {
     cells({10, 11, 12, 13});
     cell(10);
-    frame();
     ASSERT_EQ(scoreOne(), "1");
     press("LaBobma");
     frame();

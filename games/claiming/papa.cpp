@@ -1,5 +1,6 @@
 #include "games/claiming/papa.hpp"
 
+#include "games/claiming/turn.hpp"
 #include "shell/informacion.hpp"
 
 #include <numeric>
@@ -36,7 +37,7 @@ void Papa::trazar(std::array<std::int32_t, 30>& lines, std::array<DisplayObject*
     actualizar();
     // Closing a box earns another line; otherwise the other player draws.
     if (sum(Estado) == before)
-        Turno = Turno == 1 ? 2 : 1;
+        Turno = claiming::otherPlayer(Turno);
 }
 
 void Papa::actualizar() {
@@ -63,13 +64,9 @@ void Papa::actualizar() {
 }
 
 void Papa::refresh() {
-    txtTurno->setText(std::to_string(Turno));
+    claiming::showTurn(*txtTurno, Turno, colours::blue, colours::red);
     PuntajeAzul->setText(std::to_string(ContAzul));
     PuntajeRojo->setText(std::to_string(ContRojo));
-    if (Turno == 1)
-        txtTurno->setColour(colours::blue);
-    else if (Turno == 2)
-        txtTurno->setColour(colours::red);
 }
 
 void Papa::start() {

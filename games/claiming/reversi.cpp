@@ -1,5 +1,6 @@
 #include "games/claiming/reversi.hpp"
 
+#include "games/claiming/turn.hpp"
 #include "shell/informacion.hpp"
 
 #include <string>
@@ -40,7 +41,7 @@ void Reversi::empezar(int num) {
 
 void Reversi::Apreto(int i) {
     if (Estado[i] == covered) {
-        turno = turno == 1 ? 2 : 1;
+        turno = claiming::otherPlayer(turno);
         Estado[i] = turno;
     }
     if (Estado[i] == bomb) {
@@ -88,11 +89,7 @@ void Reversi::refresh() {
         Activar(i);
     TxtPunt1->setText(std::to_string(punt1));
     Txtpunt2->setText(std::to_string(punt2));
-    TxtTurno->setText(std::to_string(turno));
-    if (turno == 1)
-        TxtTurno->setColour(colours::white);
-    else if (turno == 2)
-        TxtTurno->setColour(colours::red);
+    claiming::showTurn(*TxtTurno, turno, colours::white, colours::red);
 }
 
 void Reversi::start() {
