@@ -3,6 +3,9 @@
 #include "games/claiming/scenes.hpp"
 #include "shell/theme.hpp"
 
+#include <functional>
+#include <string>
+
 namespace quince {
 namespace {
 
@@ -53,18 +56,18 @@ constexpr Rect relativeTo(const Rect& parent, Rect r) {
     return r;
 }
 
-// One line: its button, the faint guide of where it can go and, over it, the
-// marker that shows it drawn. Gives the marker.
-template <class Bind>
+// One line: its two touch bars, both bound to the line's operation, the faint
+// guide of where it can go and, over it, the marker that shows it drawn.
+// Gives the marker.
 DisplayObject& addLine(DisplayObject& board, const std::string& name, Point middle, bool horizontal,
-                       Bind bind) {
+                       const std::string& operation, const std::function<void()>& action) {
     const Rect along = horizontal ? around(middle, reach, arm) : around(middle, arm, reach);
     const Rect across = horizontal ? around(middle, arm, reach) : around(middle, reach, arm);
     const Rect line = horizontal ? Rect{middle.x - drawnLength / 2, middle.y, drawnLength, 0}
                                  : Rect{middle.x, middle.y - drawnLength / 2, 0, drawnLength};
     auto& button = board.add<Button>(name, along);
-    bind(button);
-    bind(button.add<Button>(name + "Cruce", relativeTo(along, across)));
+    button.bind(operation, action);
+    button.add<Button>(name + "Cruce", relativeTo(along, across)).bind(operation, action);
     button.add<DisplayObject>(name + "Guia", relativeTo(along, line),
                               Look{Shape::Line, theme::surfaceRaised, 4});
     return button.add<DisplayObject>(name + "Trazo", relativeTo(along, line),
@@ -146,17 +149,13 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
         game.Horizontal[k] =
             &scene->expose("Horizontal", k,
                            addLine(board, "lineaHorizontal" + number, {h.x + box / 2, h.y}, true,
-                                   [&game, hop, number](Button& b) {
-                                       b.bind("AHor" + number, [&game, hop] { (game.*hop)(); });
-                                   }));
+                                   "AHor" + number, [&game, hop] { (game.*hop)(); }));
         const Point v = corner(run, edge);
         const auto vop = verticalOperations[k];
         game.Vertical[k] =
             &scene->expose("Vertical", k,
                            addLine(board, "lineaVertical" + number, {v.x, v.y + box / 2}, false,
-                                   [&game, vop, number](Button& b) {
-                                       b.bind("AVer" + number, [&game, vop] { (game.*vop)(); });
-                                   }));
+                                   "AVer" + number, [&game, vop] { (game.*vop)(); }));
     }
 
     // The dots go on top, so that lines seem to run between them.
