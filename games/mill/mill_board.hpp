@@ -9,6 +9,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The 24 points lie on three nested squares: outer 0-7, middle 8-15, inner
 // 16-23 (the inner one numbered from its bottom row up).
 inline constexpr std::size_t millPoints = 24;
@@ -81,6 +83,7 @@ inline constexpr int millLatticeSize = 7;
 // removal a mill grants. Each game object is its own board, so the two games
 // never share state. Cell states: 0 empty, 1 red, 2 green.
 class MillBoard {
+    friend struct GameInspector; // the press fuzzer checks the board's rules
 public:
     std::array<DisplayObject*, millPoints> fRojo{};
     std::array<DisplayObject*, millPoints> fVerde{};

@@ -10,11 +10,14 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The turn cycle both mill games follow: eight pieces each placed turn about,
 // red first, then moves turn about until one side is down to two pieces. Only
 // which piece may leave and where it may go differ; each game says so through
 // the three rules of the moving phase below.
 class MillGame : public Game, public MillBoard {
+    friend struct GameInspector; // the press fuzzer checks the board's rules
 public:
     DisplayObject* ganoVerde = nullptr;
     DisplayObject* ganoRojo = nullptr;

@@ -4,6 +4,7 @@
 #include "games/claiming/papa.hpp"
 #include "games/claiming/reversi.hpp"
 #include "games/lines/tateti.hpp"
+#include "games/mill/mill_game.hpp"
 #include "tests/fuzz/press_fuzzer.hpp"
 
 #include <sstream>
@@ -47,6 +48,24 @@ bool allIn(const std::array<std::int32_t, N>& a, std::size_t from, std::size_t t
 
 } // namespace
 
+// Both mill games: the counts are the pieces on the board.
+std::string GameInspector::millRules(const Scene& scene) {
+    const auto& g = gameOf<MillGame>(scene);
+    Report r;
+    r.unless(allIn(g.estado, 0, 24, {0, 1, 2}), "a point outside 0, 1, 2");
+    r.unless(g.ifichasRojas == countOf(g.estado, 1), "ifichasRojas ", g.ifichasRojas, " for ",
+             countOf(g.estado, 1), " red pieces");
+    r.unless(g.ifichasVerdes == countOf(g.estado, 2), "ifichasVerdes ", g.ifichasVerdes, " for ",
+             countOf(g.estado, 2), " green pieces");
+    r.unless(g.ifichasRojas <= 8 && g.ifichasVerdes <= 8, "more than eight pieces of a colour");
+    r.unless(g.contRojo <= 8 && g.contVerde <= 8, "more than eight placements of a colour");
+    r.unless(g.turno == 1 || g.turno == 2, "turno is ", g.turno);
+    r.unless(g.e == 0 || g.e == 1, "e is ", g.e);
+    r.unless(allIn(g.avil, 0, 16, {0, 1}), "a line availability outside 0, 1");
+    r.unless(g.b == 0 || g.b == 1, "b is ", g.b);
+    return r.str();
+}
+
 const std::map<std::string, InvariantCheck>& GameInspector::checks() {
     static const std::map<std::string, InvariantCheck> all{
         {"Tateti",
@@ -62,6 +81,8 @@ const std::map<std::string, InvariantCheck>& GameInspector::checks() {
              r.unless(g.NCruz[10] >= 0 && g.Ncirculo[10] >= 0, "a negative score");
              return r.str();
          }},
+        {"MolinoOri", millRules},
+        {"Molino", millRules},
         {"Reversi",
          [](const Scene& scene) {
              const auto& g = gameOf<Reversi>(scene);

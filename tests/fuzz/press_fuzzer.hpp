@@ -18,6 +18,9 @@ using InvariantCheck = std::function<std::string(const Scene&)>;
 struct GameInspector {
     // The checks of every game that has any, by scene name.
     static const std::map<std::string, InvariantCheck>& checks();
+
+private:
+    static std::string millRules(const Scene& scene);
 };
 
 } // namespace quince
