@@ -37,11 +37,13 @@ struct Look {
 
 enum class ElementKind { Display, Text, Image, Input, Button };
 enum class Align { Left, Centre, Right };
+enum class VerticalAlign { Middle, Top };
 
 struct TextStyle {
     float size = 40; // design units, cap to baseline and descent included
     Align align = Align::Centre;
     bool bold = false;
+    VerticalAlign vertical = VerticalAlign::Middle;
 };
 
 // Every element of a scene. A parent owns its children; an element is visible

@@ -25,10 +25,10 @@ TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::str
 }
 
 DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
-                         Colour colour) {
+                         Colour colour, Colour textColour) {
     auto& banner = parent.add<DisplayObject>(std::move(name), rect,
                                              Look{Shape::RoundedBox, colour, 0, corner});
-    addLabel(banner, banner.name() + "Texto", {0, 0, rect.w, rect.h}, text, 44, textOnAccent,
+    addLabel(banner, banner.name() + "Texto", {0, 0, rect.w, rect.h}, text, 44, textColour,
              Align::Centre, true);
     return banner;
 }
@@ -41,7 +41,8 @@ DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect
              accent, Align::Left, true);
     addLabel(panel, panel.name() + "Texto",
              {margin, margin + 80, rect.w - 2 * margin, rect.h - 2 * margin - 80}, body, 32, text,
-             Align::Left);
+             Align::Left)
+        .style.vertical = VerticalAlign::Top;
     return panel;
 }
 

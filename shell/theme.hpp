@@ -36,7 +36,7 @@ TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::str
 
 // A rounded box with a message in it, for the end of a round.
 DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
-                         Colour colour);
+                         Colour colour, Colour textColour = theme::textOnAccent);
 
 // A panel with a heading and the rules of the game, in Spanish.
 DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect rect,

@@ -194,7 +194,8 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
         x = box.x + (box.w - w) / 2;
     else if (style.align == Align::Right)
         x = box.x + box.w - w;
-    const float y = h > box.h ? box.y : box.y + (box.h - h) / 2;
+    const bool top = style.vertical == VerticalAlign::Top || h > box.h;
+    const float y = top ? box.y : box.y + (box.h - h) / 2;
     const SDL_FRect target{std::round(x), std::round(y), w, h};
     SDL_RenderCopyF(renderer_, cached.texture, nullptr, &target);
     return w;
