@@ -1,6 +1,7 @@
 #include "games/registry.hpp"
 
 #include "games/lines/scenes.hpp"
+#include "games/numbers/scenes.hpp"
 #include "shell/menu.hpp"
 
 #include <array>
@@ -11,6 +12,8 @@ std::span<const SceneEntry> sceneTable() {
     static constexpr std::array scenes{
         SceneEntry{"Intro", makeMenuScene},
         SceneEntry{"Tateti", makeTatetiScene},
+        SceneEntry{"Preso", makePresoScene},
+        SceneEntry{"Veintiuno", makeVeintiunoScene},
     };
     return scenes;
 }
