@@ -1,12 +1,10 @@
+#include "committed_script.hpp"
 #include "scene_fixture.hpp"
 
 #include "shell/random.hpp"
-#include "tools/script.hpp"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,7 +191,7 @@ TEST_F(PresoTest, OpeningTheLastBarsWinsAndLocksTheBoard) {
     frame();
     EXPECT_TRUE(visible("Gano"));
     EXPECT_EQ(shownBars(), "123456789");
-    EXPECT_EQ(text("txtNumero1") + "+" + text("txtNumero2"), "5+5");
+    EXPECT_EQ(dice(), "5+5");
 
     press("Preso"); // a new game
     EXPECT_FALSE(visible("Gano"));
@@ -215,11 +213,7 @@ TEST_F(PresoTest, InformationHidesTheBarsUntilPressedAgain) {
 }
 
 TEST_F(PresoTest, CommittedScriptPlaysToTheWin) {
-    std::ifstream script(QUINCE_SOURCE_DIR "/tests/scripts/Preso.qs");
-    ASSERT_TRUE(script);
-    std::ostringstream out;
-    ScriptRunner runner(host, platform, out);
-    EXPECT_EQ(runner.run(script), 0) << out.str();
+    playCommittedScript(host, platform, "Preso.qs");
     EXPECT_TRUE(visible("Gano"));
     EXPECT_EQ(shownBars(), "123456789");
 }

@@ -1,9 +1,6 @@
+#include "committed_script.hpp"
 #include "scene_fixture.hpp"
 
-#include "tools/script.hpp"
-
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,11 +126,7 @@ TEST_F(VeinTest, InformationHidesTheButtonsUntilPressedAgain) {
 }
 
 TEST_F(VeinTest, CommittedScriptCountsToTheEnd) {
-    std::ifstream script(QUINCE_SOURCE_DIR "/tests/scripts/Veintiuno.qs");
-    ASSERT_TRUE(script);
-    std::ostringstream out;
-    ScriptRunner runner(host, platform, out);
-    EXPECT_EQ(runner.run(script), 0) << out.str();
+    playCommittedScript(host, platform, "Veintiuno.qs");
     EXPECT_EQ(colours(), "RRRBBRRRBRRBRRRBBRBBR");
 }
 

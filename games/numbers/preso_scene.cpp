@@ -1,4 +1,5 @@
 #include "games/numbers/preso.hpp"
+#include "games/numbers/rules_panels.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
@@ -42,18 +43,7 @@ std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
 
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    constexpr float panelTop = 128;
-
-    auto& info = theme::addButton(content, "botonInformacion",
-                                  {Scene::width - margin - 200, 16, 200, theme::touch}, "Reglas");
-    info.bind("Informacion", [&game] { game.Informacion(); });
-    game.informacion =
-        &scene->expose("informacion", theme::addInformationPanel(content, "informacion",
-                                                                 {margin, panelTop, wide, 970},
-                                                                 "C\u00f3mo se juega", rules));
-    auto& todo = scene->expose(
-        "todo", content.add<DisplayObject>("todo", Rect{0, panelTop, Scene::width, 1002}));
-    game.todo = &todo;
+    auto& todo = addRulesPanels(*scene, content, game, rules);
 
     // The two dice, and in their place the banner once all bars are open.
     constexpr float die = 190;

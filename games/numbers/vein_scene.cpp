@@ -1,3 +1,4 @@
+#include "games/numbers/rules_panels.hpp"
 #include "games/numbers/scenes.hpp"
 #include "games/numbers/vein.hpp"
 #include "shell/theme.hpp"
@@ -41,18 +42,7 @@ std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
 
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    constexpr float panelTop = 128;
-
-    auto& info = theme::addButton(content, "botonInformacion",
-                                  {Scene::width - margin - 200, 16, 200, theme::touch}, "Reglas");
-    info.bind("Informacion", [&game] { game.Informacion(); });
-    game.informacion =
-        &scene->expose("informacion", theme::addInformationPanel(content, "informacion",
-                                                                 {margin, panelTop, wide, 970},
-                                                                 "C\u00f3mo se juega", rules));
-    auto& todo = scene->expose(
-        "todo", content.add<DisplayObject>("todo", Rect{0, panelTop, Scene::width, 1002}));
-    game.todo = &todo;
+    auto& todo = addRulesPanels(*scene, content, game, rules);
 
     // Whose turn it is, and which colour is whose.
     auto& card = todo.add<DisplayObject>("tarjetaTurno", Rect{margin, 0, wide, 150},
