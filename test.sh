@@ -1,9 +1,34 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test.
+# Builds everything with warnings as errors and runs every test; fuzzes
+# quince-script input with libFuzzer for a while; then builds and runs the
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== build and test"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON >/dev/null
 cmake --build build-test
-cd build-test
-ctest --output-on-failure -j "$(nproc)"
+(cd build-test && ctest --output-on-failure -j "$jobs")
+
+echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s"
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON \
+  -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
+cmake --build build-fuzz --target script_fuzzer
+corpus=$(mktemp -d)
+cp tests/scripts/*.qs "$corpus"/
+if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
+  -dict=tests/fuzz/script.dict -artifact_prefix=build-fuzz/ "$corpus" >build-fuzz/fuzz.log 2>&1; then
+  tail -n 40 build-fuzz/fuzz.log
+  echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
+  exit 1
+fi
+tail -n 1 build-fuzz/fuzz.log
+rm -rf "$corpus"
+
+echo "== the same under the sanitizers"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
+  -DQUINCE_FRONTEND=OFF -DQUINCE_BENCH=OFF >/dev/null
+cmake --build build-asan
+(cd build-asan && ctest --output-on-failure -j "$jobs")

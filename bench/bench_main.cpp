@@ -1,10 +1,12 @@
-// How long the work of one frame takes: the game's refresh, and drawing the
-// scene with the software renderer at the design size.
-//   build/bench/quince_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// How long the work of one frame takes, for every scene: the game's refresh on a
+// game part way through, one full draw with the software renderer at the design
+// size, and loading the scene.
+//   build-test/bench/quince_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
 #include "frontend/sdl/renderer.hpp"
 #include "games/registry.hpp"
 #include "shell/host.hpp"
+#include "shell/random.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -13,6 +15,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,64 +32,84 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 using namespace quince;
 
-// A scene part way through a game.
+// A scene part way through a game: forty presses of its buttons, in an order
+// fixed by a seed, leaving out those that lead to another scene.
 struct Playing {
     SimulatedPlatform platform;
     Host host{platform, sceneTable()};
-    explicit Playing(std::string_view scene, std::initializer_list<std::string_view> presses) {
+
+    explicit Playing(const std::string& scene) {
         host.load(scene);
-        for (const auto op : presses)
+        std::set<std::string> leaving;
+        RandomSource order(7);
+        for (int i = 0; i < 40; ++i) {
+            std::vector<std::string> ops;
+            forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
+                if (e.kind() == ElementKind::Button && e.visible()) {
+                    const auto& op = static_cast<const Button&>(e).operation();
+                    if (!op.empty() && !leaving.count(op))
+                        ops.push_back(op);
+                }
+            });
+            if (ops.empty())
+                break;
+            const auto& op = ops[static_cast<std::size_t>(
+                order.randomBetween(0, static_cast<std::int32_t>(ops.size())))];
+            const auto serial = host.scene()->serial();
             host.press(op);
-        host.frame();
+            if (host.scene()->serial() != serial) {
+                leaving.insert(op);
+                host.load(scene);
+            }
+            host.frame();
+        }
     }
 };
 
-void reportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations - before),
-                                                       benchmark::Counter::kAvgIterations);
+void reportPerIteration(benchmark::State& state, const char* name, long long count) {
+    state.counters[name] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
 }
 
-void TatetiRefresh(benchmark::State& state) {
-    Playing playing("Tateti", {"circulo5", "circulo1", "circulo9", "circulo3"});
-    Game& game = *playing.host.scene()->game();
+void refresh(benchmark::State& state, const std::string& scene) {
+    Playing playing(scene);
+    Game* game = playing.host.scene()->game();
+    if (!game) {
+        state.SkipWithError("no game in this scene");
+        return;
+    }
     const long long before = allocations;
     for (auto _ : state)
-        game.refresh();
-    reportAllocations(state, before);
+        game->refresh();
+    reportPerIteration(state, "allocs", allocations - before);
 }
-BENCHMARK(TatetiRefresh);
 
-void TatetiSceneLoad(benchmark::State& state) {
+void load(benchmark::State& state, const std::string& scene) {
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     for (auto _ : state)
-        host.load("Tateti");
+        host.load(scene);
 }
-BENCHMARK(TatetiSceneLoad);
 
-// One full frame drawn into a 720 x 1280 surface, after a first frame has
-// filled the text cache, as in the app.
-void draw(benchmark::State& state, std::string_view scene,
-          std::initializer_list<std::string_view> presses) {
-    Playing playing(scene, presses);
+// One full frame into a 720 x 1280 surface, after a first frame has filled the
+// text cache, as in the app.
+void draw(benchmark::State& state, const std::string& scene) {
+    Playing playing(scene);
     TTF_Init();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     {
         sdl::Fonts fonts;
-        sdl::SceneRenderer sceneRenderer(renderer, fonts, "assets");
+        sdl::SceneRenderer sceneRenderer(renderer, fonts, QUINCE_ASSET_DIR);
+        playing.host.frame();
         sceneRenderer.draw(*playing.host.scene(), 720, 1280);
         const auto rasterised = sceneRenderer.textRasterisations();
         for (auto _ : state) {
@@ -92,25 +117,28 @@ void draw(benchmark::State& state, std::string_view scene,
             sceneRenderer.draw(*playing.host.scene(), 720, 1280);
             SDL_RenderPresent(renderer);
         }
-        state.counters["text rasterised/iter"] =
-            benchmark::Counter(static_cast<double>(sceneRenderer.textRasterisations() - rasterised),
-                               benchmark::Counter::kAvgIterations);
+        reportPerIteration(state, "text rasterised",
+                           static_cast<long long>(sceneRenderer.textRasterisations() - rasterised));
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     TTF_Quit();
 }
 
-void TatetiDraw(benchmark::State& state) {
-    draw(state, "Tateti", {"circulo5", "circulo1", "circulo9", "circulo3"});
-}
-BENCHMARK(TatetiDraw)->Unit(benchmark::kMicrosecond);
-
-void MenuDraw(benchmark::State& state) {
-    draw(state, "Intro", {});
-}
-BENCHMARK(MenuDraw)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const SceneEntry& entry : sceneTable()) {
+        const std::string scene(entry.name);
+        if (scene != "Intro")
+            benchmark::RegisterBenchmark(("refresh/" + scene).c_str(), refresh, scene);
+        benchmark::RegisterBenchmark(("draw/" + scene).c_str(), draw, scene)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("load/" + scene).c_str(), load, scene)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

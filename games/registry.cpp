@@ -1,5 +1,6 @@
 #include "games/registry.hpp"
 
+#include "games/claiming/scenes.hpp"
 #include "games/lines/scenes.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/menu.hpp"
@@ -12,6 +13,8 @@ std::span<const SceneEntry> sceneTable() {
     static constexpr std::array scenes{
         SceneEntry{"Intro", makeMenuScene},
         SceneEntry{"Tateti", makeTatetiScene},
+        SceneEntry{"Reversi", makeReversiScene},
+        SceneEntry{"Papa", makePapaScene},
         SceneEntry{"Preso", makePresoScene},
         SceneEntry{"Veintiuno", makeVeintiunoScene},
     };

@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
+  clang libclang-rt-dev
 )
 
 missing=()

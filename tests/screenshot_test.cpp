@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace quince::testing {
 namespace {
@@ -27,7 +28,8 @@ protected:
     // Draws the current scene to a PNG and reads it back.
     SDL_Surface* shoot() {
         sdl::Fonts fonts;
-        const std::string path = ::testing::TempDir() + "quince-screenshot-test.png";
+        const std::string path =
+            ::testing::TempDir() + "quince-screenshot-test-" + std::to_string(getpid()) + ".png";
         const std::string error =
             sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", path);
         EXPECT_EQ(error, "");

@@ -7,6 +7,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace quince::sdl {
 namespace {
@@ -120,9 +124,51 @@ Interaction Input::interaction(std::uint32_t now) {
     return {held_, focusedField(), (now / 500) % 2 == 0};
 }
 
+// A GPU shows up as a DRM render node; without one, OpenGL would be emulated.
+bool machineHasGpu() {
+    for (int node = 128; node < 136; ++node) {
+        if (access(("/dev/dri/renderD" + std::to_string(node)).c_str(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// True when the GL behind an accelerated renderer rasterises on the CPU.
+bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    if (std::strncmp(info.name, "opengl", 6) != 0 || !SDL_GL_GetCurrentContext())
+        return (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned glRenderer = 0x1F01;
+    const char* name =
+        glGetString ? reinterpret_cast<const char*>(glGetString(glRenderer)) : nullptr;
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") ||
+                    std::strstr(name, "Software Rasterizer") || std::strstr(name, "SWR"));
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window, RendererChoice choice) {
+    if (choice == RendererChoice::Automatic && !machineHasGpu())
+        choice = RendererChoice::Software;
+    if (choice != RendererChoice::Software) {
+        if (SDL_Renderer* gpu = SDL_CreateRenderer(
+                window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+            if (choice == RendererChoice::Gpu || !drawsInSoftware(gpu))
+                return gpu;
+            SDL_DestroyRenderer(gpu);
+        }
+    }
+    // Without this hint SDL would show the software renderer's frames through
+    // an OpenGL texture, which brings in the emulated GL all the same.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 } // namespace
 
-int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir) {
+int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
+           RendererChoice choice) {
     SDL_Window* window =
         SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -131,10 +177,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = makeRenderer(window, choice);
     if (!renderer) {
         std::fprintf(stderr, "quince: cannot draw in the window: %s\n", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -142,6 +185,8 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    if (std::getenv("QUINCE_VERBOSE"))
+        std::fprintf(stderr, "quince: drawing with SDL's %s renderer\n", info.name);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
     int status = 0;

@@ -6,7 +6,13 @@
 
 namespace quince::sdl {
 
+// Which of SDL's renderers draws the window. `Automatic` takes the GPU's when
+// there is a GPU, and SDL's own software renderer otherwise: OpenGL without a GPU
+// is Mesa rasterising in software, slower than SDL's and five times its memory.
+enum class RendererChoice { Automatic, Software, Gpu };
+
 // Opens the window and plays until it is closed. Gives the exit status.
-int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir);
+int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
+           RendererChoice choice = RendererChoice::Automatic);
 
 } // namespace quince::sdl

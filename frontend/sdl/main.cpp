@@ -21,7 +21,8 @@
 
 namespace {
 
-constexpr const char* usage = R"(usage: quince [--scene NAME] [--font FILE.ttf]
+constexpr const char* usage =
+    R"(usage: quince [--scene NAME] [--font FILE.ttf] [--renderer auto|software|gpu]
        quince --screenshot FILE.png [--scene NAME] [--script FILE] [--font FILE.ttf]
 
 Quince: fifteen small games behind one menu.
@@ -31,6 +32,8 @@ Quince: fifteen small games behind one menu.
   --screenshot FILE   draw one frame offscreen (no display needed) and write it
                       as a PNG, after running the --script, if any
   --script FILE       quince-script commands to run before the screenshot
+  --renderer WHICH    auto (the default: the GPU's renderer when the machine has
+                      a GPU, SDL's software renderer otherwise), software or gpu
   --help              this text
 
 In the app: tap or click to press, type into a text field, Enter submits it,
@@ -42,6 +45,7 @@ struct Options {
     std::string font;
     std::string screenshot;
     std::string script;
+    std::string renderer = "auto";
 };
 
 // Gives 0 to go on, or the exit status.
@@ -56,6 +60,7 @@ int parse(int argc, char** argv, Options& options) {
                               : arg == "--font"       ? &options.font
                               : arg == "--screenshot" ? &options.screenshot
                               : arg == "--script"     ? &options.script
+                              : arg == "--renderer"   ? &options.renderer
                                                       : nullptr;
         if (!target || i + 1 >= argc) {
             std::fprintf(stderr,
@@ -65,6 +70,11 @@ int parse(int argc, char** argv, Options& options) {
             return 2;
         }
         *target = argv[++i];
+    }
+    if (options.renderer != "auto" && options.renderer != "software" && options.renderer != "gpu") {
+        std::fprintf(stderr, "quince: --renderer takes auto, software or gpu, not %s\n",
+                     options.renderer.c_str());
+        return 2;
     }
     if (!options.script.empty() && options.screenshot.empty()) {
         std::fputs("quince: --script goes with --screenshot\n", stderr);
@@ -127,7 +137,12 @@ int main(int argc, char** argv) {
     {
         quince::sdl::Fonts fonts(options.font);
         status = offscreen ? screenshot(options, fonts)
-                           : quince::sdl::runApp(options.scene, fonts, QUINCE_ASSET_DIR);
+                           : quince::sdl::runApp(options.scene, fonts, QUINCE_ASSET_DIR,
+                                                 options.renderer == "software"
+                                                     ? quince::sdl::RendererChoice::Software
+                                                 : options.renderer == "gpu"
+                                                     ? quince::sdl::RendererChoice::Gpu
+                                                     : quince::sdl::RendererChoice::Automatic);
     }
     IMG_Quit();
     TTF_Quit();

@@ -95,8 +95,24 @@ void Painter::flush(SDL_Color colour) {
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_SetRenderDrawBlendMode(renderer_,
                                colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (!solid_.empty())
-        SDL_RenderFillRects(renderer_, solid_.data(), static_cast<int>(solid_.size()));
+    // SDL fills wide rows with streaming stores, which run several times slower
+    // when a row does not begin on a cache line: give each wide fill a middle
+    // that begins and ends on a 16-pixel boundary, and fill its ends apart.
+    aligned_.clear();
+    for (const SDL_Rect& r : solid_) {
+        const int from = (r.x + 15) / 16 * 16, to = (r.x + r.w) / 16 * 16;
+        if (to - from < 32) {
+            aligned_.push_back(r);
+            continue;
+        }
+        if (from > r.x)
+            aligned_.push_back({r.x, r.y, from - r.x, r.h});
+        aligned_.push_back({from, r.y, to - from, r.h});
+        if (r.x + r.w > to)
+            aligned_.push_back({to, r.y, r.x + r.w - to, r.h});
+    }
+    if (!aligned_.empty())
+        SDL_RenderFillRects(renderer_, aligned_.data(), static_cast<int>(aligned_.size()));
     solid_.clear();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (int level = 1; level < levels; ++level) {

@@ -51,6 +51,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Rect> solid_;
+    std::vector<SDL_Rect> aligned_;
     std::array<std::vector<SDL_Point>, levels> edge_;
 };
 

@@ -20,8 +20,12 @@ std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string&
             SDL_RenderPresent(renderer);
         }
         SDL_DestroyRenderer(renderer);
-        if (IMG_SavePNG(surface, path.c_str()) != 0)
+        // The picture is opaque: without the alpha channel there is a quarter
+        // less to filter and compress, which is most of the time a screenshot takes.
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+        if (!rgb || IMG_SavePNG(rgb, path.c_str()) != 0)
             error = "cannot write " + path + ": " + IMG_GetError();
+        SDL_FreeSurface(rgb);
     } else {
         error = std::string("cannot make a software renderer: ") + SDL_GetError();
     }

@@ -9,6 +9,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Cells are numbered 3 x row + column.
 inline constexpr std::array<Line<3>, 8> tatetiLines{{
     {0, 1, 2},
@@ -42,6 +44,7 @@ public:
     void Siguiente();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void marcar(int k);

@@ -1,0 +1,177 @@
+#include "games/claiming/panels.hpp"
+#include "games/claiming/papa.hpp"
+#include "games/claiming/scenes.hpp"
+#include "shell/theme.hpp"
+
+#include <functional>
+#include <string>
+
+namespace quince {
+namespace {
+
+// Bound to the line buttons in line order.
+constexpr std::array<void (Papa::*)(), 30> horizontalOperations{
+    &Papa::AHor0,  &Papa::AHor1,  &Papa::AHor2,  &Papa::AHor3,  &Papa::AHor4,  &Papa::AHor5,
+    &Papa::AHor6,  &Papa::AHor7,  &Papa::AHor8,  &Papa::AHor9,  &Papa::AHor10, &Papa::AHor11,
+    &Papa::AHor12, &Papa::AHor13, &Papa::AHor14, &Papa::AHor15, &Papa::AHor16, &Papa::AHor17,
+    &Papa::AHor18, &Papa::AHor19, &Papa::AHor20, &Papa::AHor21, &Papa::AHor22, &Papa::AHor23,
+    &Papa::AHor24, &Papa::AHor25, &Papa::AHor26, &Papa::AHor27, &Papa::AHor28, &Papa::AHor29,
+};
+
+constexpr std::array<void (Papa::*)(), 30> verticalOperations{
+    &Papa::AVer0,  &Papa::AVer1,  &Papa::AVer2,  &Papa::AVer3,  &Papa::AVer4,  &Papa::AVer5,
+    &Papa::AVer6,  &Papa::AVer7,  &Papa::AVer8,  &Papa::AVer9,  &Papa::AVer10, &Papa::AVer11,
+    &Papa::AVer12, &Papa::AVer13, &Papa::AVer14, &Papa::AVer15, &Papa::AVer16, &Papa::AVer17,
+    &Papa::AVer18, &Papa::AVer19, &Papa::AVer20, &Papa::AVer21, &Papa::AVer22, &Papa::AVer23,
+    &Papa::AVer24, &Papa::AVer25, &Papa::AVer26, &Papa::AVer27, &Papa::AVer28, &Papa::AVer29,
+};
+
+constexpr std::string_view rules =
+    "Dos jugadores en un mismo tel\u00e9fono, azul y rojo; empieza el azul.\n\n"
+    "Por turnos, cada uno traza una l\u00ednea entre dos puntos vecinos. Quien cierra el "
+    "cuarto lado de una caja se la queda, se pinta de su color y vuelve a jugar; si no "
+    "cierra ninguna, le toca al otro. Una l\u00ednea puede cerrar dos cajas a la vez.\n\n"
+    "Cuando las 25 cajas tienen due\u00f1o, gana quien tenga m\u00e1s. \u00abNueva\u00bb "
+    "empieza otra partida.\n\n"
+    "Las cajas azules llevan un c\u00edrculo y las rojas una cruz. Toca \u00abReglas\u00bb "
+    "otra vez para volver al juego.";
+
+// The board's geometry, in design units: boxes of `box` units a side. A line's
+// touch area is two crossed bars around its middle, one along the line and one
+// across it. Both stay inside the diamond between the line's two dots and the
+// centres of its boxes, so no two lines' areas overlap and a tap that misses
+// the drawn line by a finger's width still reaches it.
+constexpr float box = 128;
+constexpr float arm = 24;              // half the thickness of each bar
+constexpr float reach = box / 2 - arm; // half the length of each bar
+constexpr float drawnLength = box - 24;
+
+constexpr Rect around(Point middle, float halfWidth, float halfHeight) {
+    return {middle.x - halfWidth, middle.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
+}
+
+constexpr Rect relativeTo(const Rect& parent, Rect r) {
+    r.x -= parent.x;
+    r.y -= parent.y;
+    return r;
+}
+
+// One line: its two touch bars, both bound to the line's operation, the faint
+// guide of where it can go and, over it, the marker that shows it drawn.
+// Gives the marker.
+DisplayObject& addLine(DisplayObject& board, const std::string& name, Point middle, bool horizontal,
+                       const std::string& operation, const std::function<void()>& action) {
+    const Rect along = horizontal ? around(middle, reach, arm) : around(middle, arm, reach);
+    const Rect across = horizontal ? around(middle, arm, reach) : around(middle, reach, arm);
+    const Rect line = horizontal ? Rect{middle.x - drawnLength / 2, middle.y, drawnLength, 0}
+                                 : Rect{middle.x, middle.y - drawnLength / 2, 0, drawnLength};
+    auto& button = board.add<Button>(name, along);
+    button.bind(operation, action);
+    button.add<Button>(name + "Cruce", relativeTo(along, across)).bind(operation, action);
+    button.add<DisplayObject>(name + "Guia", relativeTo(along, line),
+                              Look{Shape::Line, theme::surfaceRaised, 4});
+    return button.add<DisplayObject>(name + "Trazo", relativeTo(along, line),
+                                     Look{Shape::Line, theme::text, 10});
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("Papa");
+    auto& game = scene->makeGame<Papa>();
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "Cajas", "Papa");
+
+    using theme::margin;
+    constexpr float bottomRow = 980;
+    auto& todo = claiming::addPanels(*scene, content, game, bottomRow,
+                                     {(Scene::width - 240) / 2, bottomRow, 240, theme::touch},
+                                     "C\u00f3mo se juega", rules);
+
+    // Blue's boxes on the left, red's on the right, whose turn between them on a
+    // light card, where pure blue and pure red both read well.
+    constexpr float card = 200;
+    constexpr float cardTop = 16;
+    constexpr float cardHeight = 150;
+    game.PuntajeAzul = &scene->expose(
+        "PuntajeAzul",
+        claiming::addScoreCard(todo, "marcadorAzul", {margin, cardTop, card, cardHeight},
+                               "Azul \u25ef", theme::sideOne, "PuntajeAzul"));
+    game.PuntajeRojo = &scene->expose(
+        "PuntajeRojo",
+        claiming::addScoreCard(todo, "marcadorRojo",
+                               {Scene::width - margin - card, cardTop, card, cardHeight},
+                               "Rojo \u2715", theme::sideTwo, "PuntajeRojo"));
+    auto& turn =
+        todo.add<DisplayObject>("turno", Rect{(Scene::width - card) / 2, cardTop, card, cardHeight},
+                                Look{Shape::RoundedBox, theme::text, 0, theme::corner});
+    theme::addLabel(turn, "turnoTexto", {8, 12, card - 16, 40}, "Turno", 30, theme::textOnAccent,
+                    Align::Centre, true);
+    game.txtTurno =
+        &scene->expose("txtTurno", theme::addLabel(turn, "txtTurno", {0, 56, card, cardHeight - 64},
+                                                   "1", 64, colours::blue, Align::Centre, true));
+
+    // Row 0 at the top, column 0 on the left.
+    constexpr float boardSide = 5 * box;
+    auto& board = todo.add<DisplayObject>(
+        "tablero", Rect{(Scene::width - boardSide) / 2, 230, boardSide, boardSide});
+    const auto corner = [](std::size_t row, std::size_t column) {
+        return Point{static_cast<float>(column) * box, static_cast<float>(row) * box};
+    };
+
+    // The fills come first, under the lines. Each carries its side's mark, a ring
+    // or a cross, so the owner reads without the colour.
+    constexpr float inset = 12;
+    for (std::size_t d = 0; d < 25; ++d) {
+        const Point at = corner(d / 5, d % 5);
+        const Rect fill{at.x + inset, at.y + inset, box - 2 * inset, box - 2 * inset};
+        const Rect mark{28, 28, fill.w - 56, fill.h - 56};
+        auto& blue = board.add<DisplayObject>("Azul" + std::to_string(d), fill,
+                                              Look{Shape::RoundedBox, theme::sideOne, 0, 12});
+        blue.add<DisplayObject>("Azul" + std::to_string(d) + "Marca", mark,
+                                Look{Shape::Ring, theme::background, 10});
+        game.Azul[d] = &scene->expose("Azul", d, blue);
+        auto& red = board.add<DisplayObject>("Rojo" + std::to_string(d), fill,
+                                             Look{Shape::RoundedBox, theme::sideTwo, 0, 12});
+        red.add<DisplayObject>("Rojo" + std::to_string(d) + "Marca", mark,
+                               Look{Shape::Cross, theme::background, 10});
+        game.Rojo[d] = &scene->expose("Rojo", d, red);
+    }
+
+    // Horizontal line 6c + k runs along column c at the top of row k; vertical
+    // line 6r + k along row r at the left of column k.
+    for (std::size_t k = 0; k < 30; ++k) {
+        const std::size_t run = k / 6;
+        const std::size_t edge = k % 6;
+        const std::string number = std::to_string(k);
+        const Point h = corner(edge, run);
+        const auto hop = horizontalOperations[k];
+        game.Horizontal[k] =
+            &scene->expose("Horizontal", k,
+                           addLine(board, "lineaHorizontal" + number, {h.x + box / 2, h.y}, true,
+                                   "AHor" + number, [&game, hop] { (game.*hop)(); }));
+        const Point v = corner(run, edge);
+        const auto vop = verticalOperations[k];
+        game.Vertical[k] =
+            &scene->expose("Vertical", k,
+                           addLine(board, "lineaVertical" + number, {v.x, v.y + box / 2}, false,
+                                   "AVer" + number, [&game, vop] { (game.*vop)(); }));
+    }
+
+    // The dots go on top, so that lines seem to run between them.
+    constexpr float dot = 20;
+    for (std::size_t row = 0; row <= 5; ++row) {
+        for (std::size_t column = 0; column <= 5; ++column) {
+            const Point at = corner(row, column);
+            board.add<DisplayObject>("punto" + std::to_string(6 * row + column),
+                                     Rect{at.x - dot / 2, at.y - dot / 2, dot, dot},
+                                     Look{Shape::Disc, theme::textMuted});
+        }
+    }
+
+    theme::addLabel(todo, "ayuda", {margin, 230 + boardSide + 36, Scene::width - 2 * margin, 44},
+                    "Toca entre dos puntos para trazar.", 30, theme::textMuted);
+    return scene;
+}
+
+} // namespace quince

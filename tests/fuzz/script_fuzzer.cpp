@@ -1,0 +1,22 @@
+// libFuzzer target: any bytes as a quince-script file. Whatever comes in must
+// give error lines and a state, never a crash, a hang or undefined behaviour.
+
+#include "games/registry.hpp"
+#include "tools/script.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quince;
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load("Intro");
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    runner.run(in);
+    return 0;
+}
