@@ -2,6 +2,7 @@
 
 #include "games/claiming/scenes.hpp"
 #include "games/lines/scenes.hpp"
+#include "games/mill/scenes.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/menu.hpp"
 
@@ -13,6 +14,8 @@ std::span<const SceneEntry> sceneTable() {
     static constexpr std::array scenes{
         SceneEntry{"Intro", makeMenuScene},
         SceneEntry{"Tateti", makeTatetiScene},
+        SceneEntry{"MolinoOri", makeMolinoOriScene},
+        SceneEntry{"Molino", makeMolinoScene},
         SceneEntry{"Reversi", makeReversiScene},
         SceneEntry{"Papa", makePapaScene},
         SceneEntry{"Preso", makePresoScene},

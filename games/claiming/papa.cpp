@@ -42,6 +42,7 @@ void Papa::trazar(std::array<std::int32_t, 30>& lines, std::array<DisplayObject*
 
 void Papa::actualizar() {
     for (std::size_t c = 0; c < 5; ++c) {
+        a = static_cast<std::int32_t>(6 * c);
         for (std::size_t r = 0; r < 5; ++r) {
             const std::size_t d = 5 * r + c;
             const BoxSides& sides = boxSides[d];

@@ -8,6 +8,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The board is five by five boxes; box d = 5 x row + column. Horizontal lines are
 // numbered column by column, 6 x column + k, with k = 0 the edge above row 0 and
 // k = 5 the edge below row 4; vertical lines row by row, 6 x row + k, with k = 0
@@ -106,6 +108,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void apretarHorizontal(int i);
@@ -121,6 +124,7 @@ private:
     std::int32_t ContAzul = 0;
     std::int32_t ContRojo = 0;
     std::int32_t b = 0;
+    std::int32_t a = 0; // while actualizar looks at column c: 6 x c
 };
 
 } // namespace quince

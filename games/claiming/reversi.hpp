@@ -8,6 +8,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Hidden bombs on 64 cells. Each round player 1 hides two bombs and player 2
 // two more, then they uncover cells in turn until one of them finds a bomb.
 // The cells are only numbers: no rule looks at neighbours.
@@ -93,6 +95,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void AA(int Num);

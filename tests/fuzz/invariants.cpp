@@ -1,6 +1,8 @@
 // What must hold in each game after any sequence of presses, frames, waits and
 // typing. Each check reads the game's own state (GameInspector is its friend).
 
+#include "games/claiming/papa.hpp"
+#include "games/claiming/reversi.hpp"
 #include "games/lines/tateti.hpp"
 #include "tests/fuzz/press_fuzzer.hpp"
 
@@ -29,6 +31,10 @@ template <class G> const G& gameOf(const Scene& scene) {
     return *static_cast<const G*>(scene.game());
 }
 
+template <std::size_t N> int countOf(const std::array<std::int32_t, N>& a, std::int32_t value) {
+    return static_cast<int>(std::count(a.begin(), a.end(), value));
+}
+
 template <std::size_t N>
 bool allIn(const std::array<std::int32_t, N>& a, std::size_t from, std::size_t to,
            std::initializer_list<std::int32_t> allowed) {
@@ -54,6 +60,43 @@ const std::map<std::string, InvariantCheck>& GameInspector::checks() {
                  r.unless(!(g.NCruz[k] == 1 && g.Ncirculo[k] == 1), "cell ", k,
                           " holds both marks");
              r.unless(g.NCruz[10] >= 0 && g.Ncirculo[10] >= 0, "a negative score");
+             return r.str();
+         }},
+        {"Reversi",
+         [](const Scene& scene) {
+             const auto& g = gameOf<Reversi>(scene);
+             Report r;
+             r.unless(g.turno == 1 || g.turno == 2, "turno is ", g.turno);
+             r.unless(g.cont >= 0 && g.cont <= 4, "cont is ", g.cont);
+             r.unless(allIn(g.Estado, 0, 64, {0, 1, 2, 3, 5}), "a cell outside 0, 1, 2, 3, 5");
+             const int frozen = countOf(g.Estado, 5);
+             r.unless(frozen == 0 || frozen == 64, "a round that ended on a bomb left ",
+                      64 - frozen, " cells playable");
+             r.unless(g.cont == 4 || (countOf(g.Estado, 1) == 0 && countOf(g.Estado, 2) == 0),
+                      "a cell uncovered while bombs were still being hidden");
+             r.unless(countOf(g.Estado, 3) <= g.cont, "more bombs than were hidden");
+             r.unless(g.punt1 >= 0 && g.punt2 >= 0, "a negative counter");
+             return r.str();
+         }},
+        {"Papa",
+         [](const Scene& scene) {
+             const auto& g = gameOf<Papa>(scene);
+             Report r;
+             r.unless(g.Turno == 1 || g.Turno == 2, "Turno is ", g.Turno);
+             r.unless(allIn(g.eHor, 0, 30, {0, 1}) && allIn(g.eVer, 0, 30, {0, 1}),
+                      "a line neither drawn nor free");
+             r.unless(allIn(g.Estado, 0, 25, {0, 1, 2}), "a box owned by nobody known");
+             r.unless(g.ContAzul == countOf(g.Estado, 1), "ContAzul ", g.ContAzul, " for ",
+                      countOf(g.Estado, 1), " blue boxes");
+             r.unless(g.ContRojo == countOf(g.Estado, 2), "ContRojo ", g.ContRojo, " for ",
+                      countOf(g.Estado, 2), " red boxes");
+             for (std::size_t d = 0; d < 25; ++d) {
+                 const auto& sides = boxSides[d];
+                 const bool closed = g.eHor[sides.horizontal[0]] && g.eHor[sides.horizontal[1]] &&
+                                     g.eVer[sides.vertical[0]] && g.eVer[sides.vertical[1]];
+                 r.unless(closed == (g.Estado[d] != 0), "box ", d,
+                          closed ? " closed but unclaimed" : " claimed but open");
+             }
              return r.str();
          }},
     };

@@ -1,0 +1,155 @@
+#include "games/mill/mill_scene.hpp"
+
+#include "shell/theme.hpp"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace quince {
+namespace {
+
+constexpr std::array<void (MillGame::*)(), millPoints> pointOperations{
+    &MillGame::A0,  &MillGame::A1,  &MillGame::A2,  &MillGame::A3,  &MillGame::A4,  &MillGame::A5,
+    &MillGame::A6,  &MillGame::A7,  &MillGame::A8,  &MillGame::A9,  &MillGame::A10, &MillGame::A11,
+    &MillGame::A12, &MillGame::A13, &MillGame::A14, &MillGame::A15, &MillGame::A16, &MillGame::A17,
+    &MillGame::A18, &MillGame::A19, &MillGame::A20, &MillGame::A21, &MillGame::A22, &MillGame::A23};
+
+// Red and green differ in lightness and each carries its own mark, a cross on
+// the dark red piece and a ring on the light green one, so that the two sides
+// can be told apart without seeing the hues.
+constexpr Colour red = Colour::bytes(211, 47, 47, 255);
+constexpr Colour redMark = Colour::bytes(255, 235, 230, 255);
+constexpr Colour green = Colour::bytes(129, 215, 110, 255);
+constexpr Colour greenMark = Colour::bytes(20, 70, 25, 255);
+// Lighter than the pieces, so that the banner's dark text stays readable.
+constexpr Colour bannerRed = Colour::bytes(239, 83, 80, 255);
+constexpr Colour boardLine = theme::textMuted;
+
+using theme::margin;
+constexpr float boardSide = Scene::width - 2 * margin;
+// Neighbouring points of the inner square are one step apart: their touch
+// targets meet without overlapping.
+constexpr float step = theme::touch;
+constexpr float inset = (boardSide - step * (millLatticeSize - 1)) / 2;
+constexpr float pointSize = theme::touch;
+constexpr float pieceSize = 70;
+
+constexpr float turnTop = 12, turnHeight = 72;
+constexpr float boardTop = turnTop + turnHeight + 12;
+constexpr float promptTop = boardTop + boardSide + 20, promptHeight = 96;
+constexpr float bannerTop = promptTop + promptHeight + 16, bannerHeight = 104;
+constexpr float buttonsTop = bannerTop + bannerHeight + 22;
+constexpr float halfWidth = (Scene::width - 3 * margin) / 2;
+
+Point centreOf(std::size_t k) {
+    return {inset + step * static_cast<float>(millLattice[k].column),
+            inset + step * static_cast<float>(millLattice[k].row)};
+}
+
+// A square of side `size` centred in a parent of side `outer`.
+Rect centred(float outer, float size) {
+    const float at = (outer - size) / 2;
+    return {at, at, size, size};
+}
+
+DisplayObject& addPiece(Button& point, std::string name, Colour colour) {
+    return point.add<DisplayObject>(std::move(name), centred(pointSize, pieceSize),
+                                    Look{Shape::Disc, colour});
+}
+
+void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
+    auto& board = todo.add<DisplayObject>("tablero", Rect{margin, boardTop, boardSide, boardSide},
+                                          Look{Shape::RoundedBox, theme::surface, 0, 28});
+    // Each mill line is drawn from its first point to its last, so the picture
+    // shows exactly the lines the game counts.
+    for (std::size_t k = 0; k < millLines.size(); ++k) {
+        const Point a = centreOf(static_cast<std::size_t>(millLines[k].front()));
+        const Point b = centreOf(static_cast<std::size_t>(millLines[k].back()));
+        const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        board.add<DisplayObject>("linea" + std::to_string(k),
+                                 Rect{x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y},
+                                 Look{Shape::Line, boardLine, 6});
+    }
+    for (std::size_t k = 0; k < millPoints; ++k) {
+        const Point c = centreOf(k);
+        const std::string number = std::to_string(k);
+        auto& point = board.add<Button>(
+            "punto" + number, Rect{c.x - pointSize / 2, c.y - pointSize / 2, pointSize, pointSize});
+        const auto op = pointOperations[k];
+        point.bind("A" + number, [&game, op] { (game.*op)(); });
+        point.add<DisplayObject>("marcaPunto" + number, centred(pointSize, 24),
+                                 Look{Shape::Disc, boardLine});
+
+        auto& rojo = addPiece(point, "fRojo" + number, red);
+        rojo.add<DisplayObject>("cruz", centred(pieceSize, 30), Look{Shape::Cross, redMark, 7});
+        game.fRojo[k] = &scene.expose("fRojo", k, rojo);
+
+        auto& verde = addPiece(point, "fVerde" + number, green);
+        verde.add<DisplayObject>("anillo", centred(pieceSize, 34), Look{Shape::Ring, greenMark, 6});
+        game.fVerde[k] = &scene.expose("fVerde", k, verde);
+
+        game.fElegida[k] =
+            &scene.expose("fElegida", k,
+                          point.add<DisplayObject>("fElegida" + number, centred(pointSize, 92),
+                                                   Look{Shape::Ring, theme::accent, 7}));
+    }
+}
+
+std::string rules(std::string_view movingRule) {
+    return std::string("Dos jugadores en el mismo tel\u00e9fono: ROJO (\u2715) y VERDE "
+                       "(\u25ef). Empieza ROJO.\n\n"
+                       "Poner: por turnos, cada uno pone sus 8 fichas en puntos libres.\n\n") +
+           std::string(movingRule) +
+           "\n\nMolino: tres fichas tuyas en una misma l\u00ednea. Al cerrar uno, toca una "
+           "ficha del rival para quitarla.\n\n"
+           "Gana quien deja al rival con 2 fichas.";
+}
+
+} // namespace
+
+void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
+                    std::string_view movingRule) {
+    const float contentHeight = content.rect.h;
+    auto& todo = content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, contentHeight});
+    game.todo = &scene.expose("todo", todo);
+
+    game.txtTurno = &scene.expose(
+        "txtTurno",
+        theme::addLabel(todo, "txtTurno", {margin, turnTop, Scene::width - 2 * margin, turnHeight},
+                        "Turno de Poner: ROJO", 42, theme::text, Align::Centre, true));
+
+    addBoard(scene, todo, game);
+
+    auto& prompt = todo.add<DisplayObject>(
+        "goEliminar", Rect{margin, promptTop, Scene::width - 2 * margin, promptHeight},
+        Look{Shape::RoundedBox, theme::accent, 0, theme::corner});
+    game.goEliminar = &scene.expose("goEliminar", prompt);
+    game.txtEliminar = &scene.expose(
+        "txtEliminar", theme::addLabel(prompt, "txtEliminar", {0, 0, prompt.rect.w, promptHeight},
+                                       "", 32, theme::textOnAccent, Align::Centre, true));
+
+    const Rect bannerRect{margin, bannerTop, Scene::width - 2 * margin, bannerHeight};
+    game.ganoRojo = &scene.expose(
+        "ganoRojo", theme::addBanner(todo, "ganoRojo", bannerRect, "\u00a1Gana ROJO!", bannerRed));
+    game.ganoVerde = &scene.expose(
+        "ganoVerde", theme::addBanner(todo, "ganoVerde", bannerRect, "\u00a1Gana VERDE!", green));
+
+    auto& again = theme::addButton(todo, "reiniciar", {margin, buttonsTop, halfWidth, theme::touch},
+                                   "Reiniciar", theme::ButtonKind::Primary);
+    again.bind("start", [&game] { game.start(); });
+
+    game.informacion = &scene.expose(
+        "informacion", theme::addInformationPanel(
+                           content, "informacion",
+                           {margin, turnTop, Scene::width - 2 * margin, buttonsTop - turnTop - 22},
+                           "C\u00f3mo se juega", rules(movingRule)));
+
+    // Outside both panels, so that it reads the rules and comes back.
+    auto& info = theme::addButton(content, "botonInformacion",
+                                  {2 * margin + halfWidth, buttonsTop, halfWidth, theme::touch},
+                                  "Informaci\u00f3n");
+    info.bind("Informacion", [&game] { game.Informacion(); });
+}
+
+} // namespace quince
