@@ -9,6 +9,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Dice and bars: open closed bars whose numbers add up to the throw of two dice.
 // Going over the throw closes every bar again and keeps the throw.
 class Preso : public Game {
@@ -37,6 +39,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the rules of the bars
     void start() override;
     void refresh() override {}
     void abrir(std::int32_t bar);

@@ -8,6 +8,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // What the opponent's last turn allows in this one: a number is taken while the
 // turn's count is at most `takesUpTo`, and passing right after taking number
 // `refusedAt` of the turn is refused (0: never refused).
@@ -36,6 +38,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the count
     void start() override;
     void refresh() override;
 
