@@ -43,7 +43,7 @@ std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
 
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    auto& todo = addRulesPanels(*scene, content, game, rules);
+    auto& todo = numbers::addRulesPanels(*scene, content, game, rules);
 
     // The two dice, and in their place the banner once all bars are open.
     constexpr float die = 190;

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace quince {
+namespace quince::numbers {
 
 // The information button, in view on both panels, and the two panels it swaps:
 // the rules, and the play panel that comes back empty for the game's layout.
@@ -30,4 +30,4 @@ DisplayObject& addRulesPanels(Scene& scene, DisplayObject& content, G& game,
     return todo;
 }
 
-} // namespace quince
+} // namespace quince::numbers

@@ -42,7 +42,7 @@ std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
 
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    auto& todo = addRulesPanels(*scene, content, game, rules);
+    auto& todo = numbers::addRulesPanels(*scene, content, game, rules);
 
     // Whose turn it is, and which colour is whose.
     auto& card = todo.add<DisplayObject>("tarjetaTurno", Rect{margin, 0, wide, 150},
