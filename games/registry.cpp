@@ -3,6 +3,7 @@
 #include "games/claiming/scenes.hpp"
 #include "games/lines/scenes.hpp"
 #include "games/mill/scenes.hpp"
+#include "games/numbers/scenes.hpp"
 #include "shell/menu.hpp"
 
 #include <array>
@@ -17,6 +18,8 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Molino", makeMolinoScene},
         SceneEntry{"Reversi", makeReversiScene},
         SceneEntry{"Papa", makePapaScene},
+        SceneEntry{"Preso", makePresoScene},
+        SceneEntry{"Veintiuno", makeVeintiunoScene},
     };
     return scenes;
 }

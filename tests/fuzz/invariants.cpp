@@ -5,6 +5,8 @@
 #include "games/claiming/reversi.hpp"
 #include "games/lines/tateti.hpp"
 #include "games/mill/mill_game.hpp"
+#include "games/numbers/preso.hpp"
+#include "games/numbers/vein.hpp"
 #include "tests/fuzz/press_fuzzer.hpp"
 
 #include <sstream>
@@ -117,6 +119,53 @@ const std::map<std::string, InvariantCheck>& GameInspector::checks() {
                                      g.eVer[sides.vertical[0]] && g.eVer[sides.vertical[1]];
                  r.unless(closed == (g.Estado[d] != 0), "box ", d,
                           closed ? " closed but unclaimed" : " claimed but open");
+             }
+             return r.str();
+         }},
+        {"Preso",
+         [](const Scene& scene) {
+             const auto& g = gameOf<Preso>(scene);
+             Report r;
+             r.unless(allIn(g.Ver, 0, 9, {0, 1}), "a bar neither open nor closed");
+             r.unless(g.Primera == 1, "Primera is ", g.Primera);
+             r.unless(g.Numero1 >= 1 && g.Numero1 <= 6 && g.Numero2 >= 1 && g.Numero2 <= 6, "dice ",
+                      g.Numero1, " and ", g.Numero2);
+             r.unless(g.estado == g.Numero1 + g.Numero2, "estado ", g.estado, " for the dice");
+             r.unless(g.suma >= 0 && g.suma < g.estado, "suma ", g.suma, " for ", g.estado);
+             // Bars opened for this throw are the open ones not yet shown.
+             int waiting = 0, closed = 0;
+             for (std::size_t k = 0; k < 9; ++k) {
+                 const int bar = static_cast<int>(k) + 1;
+                 const bool shown = g.Rejas[k]->shown();
+                 r.unless(!shown || g.Ver[k] == 1, "bar ", bar, " shown but closed");
+                 waiting += g.Ver[k] == 1 && !shown ? bar : 0;
+                 closed += g.Ver[k] == 0 ? bar : 0;
+             }
+             r.unless(waiting == g.suma, "bars waiting add up to ", waiting, ", suma ", g.suma);
+             r.unless(g.suma == 0 || closed >= g.estado - g.suma,
+                      "stuck: the closed bars cannot reach the throw");
+             const bool won = g.Gano->shown();
+             r.unless(!won || closed == 0, "won with bars closed");
+             r.unless(g.Dado1->shown() == !won && g.Dado2->shown() == !won,
+                      "the dice and the banner shown together");
+             return r.str();
+         }},
+        {"Veintiuno",
+         [](const Scene& scene) {
+             const auto& g = gameOf<Vein>(scene);
+             Report r;
+             r.unless(g.turno == 1 || g.turno == 2, "turno is ", g.turno);
+             r.unless(g.numero >= 0 && g.numero <= Vein::numeros, "numero is ", g.numero);
+             r.unless(g.cont1 >= 0 && g.cont1 <= 3 && g.cont2 >= 0 && g.cont2 <= 3, "counts ",
+                      g.cont1, " and ", g.cont2);
+             r.unless((g.o == 0 || g.o == 1) && (g.a == 0 || g.a == 1), "o ", g.o, ", a ", g.a);
+             r.unless(g.avil || (g.turno == 1 ? g.cont1 : g.cont2) > 0,
+                      "a turn that starts refusing the pass");
+             for (std::int32_t k = 0; k < Vein::numeros; ++k) {
+                 const Colour c = g.Num[static_cast<std::size_t>(k)]->colour();
+                 const bool taken = c == colours::red || c == colours::blue;
+                 r.unless(taken == (k < g.numero), "number ", k + 1,
+                          taken ? " coloured but not taken" : " taken but not coloured");
              }
              return r.str();
          }},

@@ -1,0 +1,84 @@
+#include "games/numbers/preso.hpp"
+
+#include "shell/informacion.hpp"
+#include "shell/random.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace quince {
+
+void Preso::start() {
+    // Runs again for every overshoot; only the first run throws, so the throw
+    // that was overshot stays on the dice.
+    Gano->setShown(false);
+    Dado1->setShown(true);
+    Dado2->setShown(true);
+    for (std::size_t k = 0; k < Ver.size(); ++k) {
+        Rejas[k]->setShown(false);
+        Ver[k] = 0;
+    }
+    if (Primera == 0) {
+        Primera = 1;
+        Tirar();
+    }
+    showPlayPanel(todo, informacion);
+}
+
+void Preso::Tirar() {
+    if (estado == suma) {
+        if (std::all_of(Ver.begin(), Ver.end(), [](std::int32_t v) { return v == 1; })) {
+            Gano->setShown(true);
+            Dado1->setShown(false);
+            Dado2->setShown(false);
+        }
+        suma = 0;
+        RandomSource source(static_cast<std::uint64_t>(clock_.ticks()));
+        Numero1 = source.randomBetween(1, 7);
+        txtNumero1->setText(std::to_string(Numero1));
+        Numero2 = source.randomBetween(1, 7);
+        txtNumero2->setText(std::to_string(Numero2));
+        estado = Numero1 + Numero2;
+    }
+    for (std::size_t k = 0; k < Ver.size(); ++k) {
+        if (Ver[k] == 1)
+            Rejas[k]->setShown(true);
+    }
+}
+
+std::int32_t Preso::sumaCerradas() const {
+    std::int32_t total = 0;
+    for (std::size_t k = 0; k < Ver.size(); ++k) {
+        if (Ver[k] == 0)
+            total += static_cast<std::int32_t>(k) + 1;
+    }
+    return total;
+}
+
+void Preso::abrir(std::int32_t bar) {
+    const auto k = static_cast<std::size_t>(bar - 1);
+    if (Ver[k] == 1)
+        return;
+    if (suma < estado) {
+        Ver[k] = 1;
+        suma += bar;
+        // A throw that the closed bars can no longer reach would leave every
+        // press doing nothing; it ends the way an overshoot does instead.
+        if (suma < estado && sumaCerradas() < estado - suma) {
+            suma = 0;
+            start();
+        }
+    }
+    if (suma > estado) {
+        suma = 0;
+        start();
+    }
+    if (suma == estado)
+        Tirar();
+}
+
+void Preso::Informacion() {
+    toggleInformation(todo, informacion, b);
+}
+
+} // namespace quince

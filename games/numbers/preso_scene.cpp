@@ -1,0 +1,100 @@
+#include "games/numbers/preso.hpp"
+#include "games/numbers/rules_panels.hpp"
+#include "games/numbers/scenes.hpp"
+#include "shell/theme.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+namespace quince {
+namespace {
+
+constexpr std::string_view rules =
+    "Est\u00e1s preso tras nueve rejas, numeradas del 1 al 9. Cada tirada de los dos dados "
+    "te pide abrir rejas cerradas cuyos n\u00fameros sumen justo el total de la tirada.\n\n"
+    "Pulsa las rejas de una en una. Con la suma exacta, las rejas abiertas quedan a la vista "
+    "y los dados vuelven a tirar. Si te pasas, o si las rejas cerradas ya no alcanzan, se "
+    "cierran las nueve y la tirada sigue igual.\n\n"
+    "Ganas al abrir las nueve. No se puede perder.\n\n"
+    "Pulsa \u00abReglas\u00bb para volver al juego.";
+
+// Closed, a bar cell shows its number over a grille; open, the marker covers it.
+void addGrille(DisplayObject& cell, float side) {
+    constexpr float top = 96, bottom = 176, inset = 28, stroke = 10;
+    const Look rail{Shape::Line, theme::textMuted, stroke};
+    cell.add<DisplayObject>("barraArriba", Rect{inset, top, side - 2 * inset, 0}, rail);
+    cell.add<DisplayObject>("barraAbajo", Rect{inset, bottom, side - 2 * inset, 0}, rail);
+    for (int i = 0; i < 4; ++i) {
+        const float x = inset + 16 + static_cast<float>(i) * (side - 2 * inset - 32) / 3;
+        cell.add<DisplayObject>("barra" + std::to_string(i), Rect{x, top, 0, bottom - top}, rail);
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("Preso");
+    auto& game = scene->makeGame<Preso>(context.clock);
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "Dados y rejas", "Preso");
+
+    using theme::margin;
+    constexpr float wide = Scene::width - 2 * margin;
+    auto& todo = numbers::addRulesPanels(*scene, content, game, rules);
+
+    // The two dice, and in their place the banner once all bars are open.
+    constexpr float die = 190;
+    const auto addDie = [&](std::string_view name, std::string_view label, float x) {
+        auto& dado =
+            scene->expose(std::string(name),
+                          todo.add<DisplayObject>(std::string(name), Rect{x, 10, die, die},
+                                                  Look{Shape::RoundedBox, theme::text, 0, 36}));
+        auto& number = scene->expose(
+            std::string(label), theme::addLabel(dado, std::string(label), {0, 0, die, die}, "", 120,
+                                                theme::textOnAccent, Align::Centre, true));
+        return std::pair{&dado, &number};
+    };
+    std::tie(game.Dado1, game.txtNumero1) =
+        addDie("Dado1", "txtNumero1", Scene::width / 2 - 40 - die);
+    std::tie(game.Dado2, game.txtNumero2) = addDie("Dado2", "txtNumero2", Scene::width / 2 + 40);
+    theme::addLabel(todo, "mas", {Scene::width / 2 - 40, 10, 80, die}, "+", 80, theme::textMuted,
+                    Align::Centre, true);
+    game.Gano = &scene->expose("Gano", theme::addBanner(todo, "Gano", {margin, 10, wide, die},
+                                                        "\u00a1Libre! Abriste las nueve rejas",
+                                                        theme::win));
+    theme::addLabel(todo, "consigna", {margin, 216, wide, 60}, "Abre rejas que sumen la tirada", 32,
+                    theme::textMuted);
+
+    // The bars, 1 to 9 in three rows.
+    constexpr float cell = 200;
+    constexpr float gap = (wide - 3 * cell) / 2;
+    static constexpr std::array<void (Preso::*)(), 9> barOps{
+        &Preso::Apreto1, &Preso::Apreto2, &Preso::Apreto3, &Preso::Apreto4, &Preso::Apreto5,
+        &Preso::Apreto6, &Preso::Apreto7, &Preso::Apreto8, &Preso::Apreto9};
+    for (std::size_t k = 0; k < barOps.size(); ++k) {
+        const std::string number = std::to_string(k + 1);
+        const float x = margin + static_cast<float>(k % 3) * (cell + gap);
+        const float y = 300 + static_cast<float>(k / 3) * (cell + gap);
+        auto& button = theme::addButton(todo, "reja" + number, {x, y, cell, cell}, "");
+        const auto op = barOps[k];
+        button.bind("Apreto" + number, [&game, op] { (game.*op)(); });
+        theme::addLabel(button, "numero" + number, {0, 12, cell, 76}, number, 60, theme::text,
+                        Align::Centre, true);
+        addGrille(button, cell);
+        auto& open = scene->expose(
+            "Rejas", k,
+            button.add<DisplayObject>("Rejas" + std::to_string(k), Rect{0, 0, cell, cell},
+                                      Look{Shape::RoundedBox, theme::accent, 0, theme::corner}));
+        theme::addLabel(open, "abierta" + number, {0, 12, cell, 76}, number, 60,
+                        theme::textOnAccent, Align::Centre, true);
+        theme::addLabel(open, "marca" + number, {0, 96, cell, 84}, "\u2713", 72,
+                        theme::textOnAccent, Align::Centre, true);
+        game.Rejas[k] = &open;
+    }
+    return scene;
+}
+
+} // namespace quince
