@@ -2,6 +2,7 @@
 
 #include "games/claiming/scenes.hpp"
 #include "games/lines/scenes.hpp"
+#include "games/solitaire/scenes.hpp"
 #include "shell/menu.hpp"
 
 #include <array>
@@ -14,6 +15,9 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Tateti", makeTatetiScene},
         SceneEntry{"Reversi", makeReversiScene},
         SceneEntry{"Papa", makePapaScene},
+        SceneEntry{"Solito", makeSolitoScene},
+        SceneEntry{"UnoSolo", makeUnoSoloScene},
+        SceneEntry{"Luces", makeLucesScene},
     };
     return scenes;
 }
