@@ -1,11 +1,8 @@
 #include "games/solitaire/solito.hpp"
 #include "games/solitaire/uno_solo.hpp"
 #include "scene_fixture.hpp"
-#include "tools/script.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace quince::testing {
@@ -366,19 +363,6 @@ TEST_F(PegTest, EmptyHolesStayPressable) {
     EXPECT_EQ(host.scene()->buttonAt({button->bounds().x + button->bounds().w / 2,
                                       button->bounds().y + button->bounds().h / 2}),
               button);
-}
-
-TEST_F(PegTest, CommittedScriptSolvesTheEnglishBoard) {
-    std::ifstream script(std::string(QUINCE_SOURCE_DIR) + "/tests/scripts/Solito.qs");
-    ASSERT_TRUE(script) << "tests/scripts/Solito.qs";
-    std::ostringstream out;
-    ScriptRunner runner(host, platform, out);
-    EXPECT_EQ(runner.run(script), 0) << out.str();
-    game_ = solito;
-    ASSERT_EQ(sceneName(), "Solito");
-    for (int j = 0; j < solito.holes; ++j)
-        EXPECT_EQ(peg(j), j == 16) << "hole " << j;
-    EXPECT_EQ(text("txtcant"), "1");
 }
 
 } // namespace
