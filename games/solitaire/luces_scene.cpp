@@ -61,9 +61,7 @@ std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
     }
 
     game.txtPuntaje = &scene->expose("txtPuntaje", screen.count);
-    game.todo = &scene->expose("todo", screen.todo);
-    game.informacion = &scene->expose("informacion", screen.informacion);
-    screen.informacionButton.bind("Informacion", [&game] { game.Informacion(); });
+    connectPanels(*scene, screen, game);
     return scene;
 }
 

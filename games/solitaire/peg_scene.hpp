@@ -96,9 +96,7 @@ std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& na
     }
 
     game.txtcant = &scene->expose("txtcant", screen.count);
-    game.todo = &scene->expose("todo", screen.todo);
-    game.informacion = &scene->expose("informacion", screen.informacion);
-    screen.informacionButton.bind("Informacion", [&game] { game.Informacion(); });
+    connectPanels(*scene, screen, game);
     return scene;
 }
 

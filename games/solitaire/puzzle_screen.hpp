@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/element.hpp"
+#include "shell/scene.hpp"
 
 #include <string_view>
 
@@ -20,5 +21,12 @@ struct PuzzleScreen {
 
 PuzzleScreen addPuzzleScreen(DisplayObject& content, std::string_view countCaption,
                              std::string_view rulesHeading, std::string_view rules);
+
+// Hands the game its two panels and binds the button to its information toggle.
+template <class G> void connectPanels(Scene& scene, const PuzzleScreen& screen, G& game) {
+    game.todo = &scene.expose("todo", screen.todo);
+    game.informacion = &scene.expose("informacion", screen.informacion);
+    screen.informacionButton.bind("Informacion", [&game] { game.Informacion(); });
+}
 
 } // namespace quince
