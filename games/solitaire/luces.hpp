@@ -10,6 +10,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The lights a press switches, in the order they switch: the light itself, then
 // its neighbours on the grid. Lights are numbered 5 x row + column, and a light on
 // an edge has no neighbour beyond it: the grid does not wrap from row to row.
@@ -94,6 +96,8 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the lights' rules
+
     void start() override;
     void refresh() override;
     void presionar(std::int32_t i);

@@ -15,6 +15,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The columns a row keeps, from `first` to `last`, both included.
 struct PegRow {
     std::int32_t first = 0;
@@ -147,6 +149,8 @@ protected:
     }
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
+
     static constexpr std::array<std::int32_t, holes> fullBoard() {
         std::array<std::int32_t, holes> pegs{};
         pegs.fill(1);

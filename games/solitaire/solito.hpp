@@ -61,6 +61,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector;
     std::int32_t a = 0; // information toggle
 };
 

@@ -75,6 +75,7 @@ public:
     void Informacion();
 
 private:
+    friend struct GameInspector;
     std::int32_t b = 0; // information toggle
 };
 
