@@ -16,7 +16,7 @@ constexpr std::string_view rules =
     "Al empezar, cada luz queda encendida o apagada al azar. El reto: apagarlas todas con "
     "los menos toques posibles. No todos los comienzos lo permiten; \u00abNueva\u00bb "
     "reparte otro. Arriba ves cu\u00e1ntos toques llevas.\n\n"
-    "Toca \u00abInformaci\u00f3n\u00bb otra vez para volver al tablero.";
+    "Toca \u00abReglas\u00bb otra vez para volver al tablero.";
 
 constexpr Colour lit = Colour::bytes(255, 213, 79, 255);
 constexpr Colour glow = Colour::bytes(255, 248, 214, 255);

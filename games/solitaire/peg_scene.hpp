@@ -27,7 +27,7 @@ inline constexpr std::string_view pegRules =
     "del par.\n\n"
     "El reto: dejar una sola ficha, mejor a\u00fan en el centro. Arriba ves cu\u00e1ntas "
     "fichas quedan.\n\n"
-    "Toca \u00abInformaci\u00f3n\u00bb otra vez para volver al tablero.";
+    "Toca \u00abReglas\u00bb otra vez para volver al tablero.";
 
 template <class G, std::size_t Holes, std::size_t Lines>
 std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& name,

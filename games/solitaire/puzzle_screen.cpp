@@ -24,8 +24,8 @@ PuzzleScreen addPuzzleScreen(DisplayObject& content, std::string_view countCapti
 
     auto& informacion = theme::addInformationPanel(
         content, "informacion", {margin, cardTop, width, buttonTop - 40}, rulesHeading, rules);
-    auto& button = theme::addButton(content, "botonInformacion",
-                                    {margin, buttonTop, width, theme::touch}, "Informaci\u00f3n");
+    auto& button =
+        theme::addButton(content, "reglas", {margin, buttonTop, width, theme::touch}, "Reglas");
     return {todo, informacion, count, button, cardTop + cardHeight + 24};
 }
 
