@@ -2,8 +2,6 @@
 
 namespace quince {
 
-template class PegSolitaire<solitoBoard>;
-
 void Solito::Informacion() {
     toggleInformation(todo, informacion, a);
 }

@@ -20,8 +20,6 @@ inline constexpr PegShape<7> solitoShape{{
 inline constexpr auto solitoBoard =
     makePegBoard<pegHoleCount(solitoShape), pegLineCount(solitoShape)>(solitoShape);
 
-extern template class PegSolitaire<solitoBoard>;
-
 // Peg solitaire on 33 holes, the centre empty at the start.
 class Solito : public PegSolitaire<solitoBoard> {
 public:

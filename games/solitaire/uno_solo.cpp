@@ -2,8 +2,6 @@
 
 namespace quince {
 
-template class PegSolitaire<unoSoloBoard>;
-
 void UnoSolo::Informacion() {
     toggleInformation(todo, informacion, b);
 }

@@ -22,8 +22,6 @@ inline constexpr PegShape<9> unoSoloShape{{
 inline constexpr auto unoSoloBoard =
     makePegBoard<pegHoleCount(unoSoloShape), pegLineCount(unoSoloShape)>(unoSoloShape);
 
-extern template class PegSolitaire<unoSoloBoard>;
-
 // Peg solitaire on 45 holes, the centre empty at the start.
 class UnoSolo : public PegSolitaire<unoSoloBoard> {
 public:
