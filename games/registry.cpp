@@ -4,6 +4,7 @@
 #include "games/lines/scenes.hpp"
 #include "games/mill/scenes.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/solitaire/scenes.hpp"
 #include "shell/menu.hpp"
 
 #include <array>
@@ -20,6 +21,9 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Papa", makePapaScene},
         SceneEntry{"Preso", makePresoScene},
         SceneEntry{"Veintiuno", makeVeintiunoScene},
+        SceneEntry{"Solito", makeSolitoScene},
+        SceneEntry{"UnoSolo", makeUnoSoloScene},
+        SceneEntry{"Luces", makeLucesScene},
     };
     return scenes;
 }

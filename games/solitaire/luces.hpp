@@ -1,0 +1,120 @@
+#pragma once
+
+#include "shell/clock.hpp"
+#include "shell/element.hpp"
+#include "shell/scene.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quince {
+
+struct GameInspector;
+
+// The lights a press switches, in the order they switch: the light itself, then
+// its neighbours on the grid. Lights are numbered 5 x row + column, and a light on
+// an edge has no neighbour beyond it: the grid does not wrap from row to row.
+struct Vecindad {
+    std::size_t cuantas = 0;
+    std::array<std::int32_t, 5> luces{};
+};
+
+// Corners switch 3 lights, edges 4 (the light, then its neighbours: top edge left,
+// right, below; left edge right, above, below; right edge left, above, below;
+// bottom edge left, above, right) and inner lights 5 (left, right, above, below).
+inline constexpr std::array<Vecindad, 25> vecindades{{
+    // row 0
+    {3, {0, 1, 5}},
+    {4, {1, 0, 2, 6}},
+    {4, {2, 1, 3, 7}},
+    {4, {3, 2, 4, 8}},
+    {3, {4, 3, 9}},
+    // row 1
+    {4, {5, 6, 0, 10}},
+    {5, {6, 5, 7, 1, 11}},
+    {5, {7, 6, 8, 2, 12}},
+    {5, {8, 7, 9, 3, 13}},
+    {4, {9, 8, 4, 14}},
+    // row 2
+    {4, {10, 11, 5, 15}},
+    {5, {11, 10, 12, 6, 16}},
+    {5, {12, 11, 13, 7, 17}},
+    {5, {13, 12, 14, 8, 18}},
+    {4, {14, 13, 9, 19}},
+    // row 3
+    {4, {15, 16, 10, 20}},
+    {5, {16, 15, 17, 11, 21}},
+    {5, {17, 16, 18, 12, 22}},
+    {5, {18, 17, 19, 13, 23}},
+    {4, {19, 18, 14, 24}},
+    // row 4
+    {3, {20, 21, 15}},
+    {4, {21, 20, 16, 22}},
+    {4, {22, 21, 17, 23}},
+    {4, {23, 22, 18, 24}},
+    {3, {24, 23, 19}},
+}};
+
+// Lights out on five by five: each press switches a light and its neighbours;
+// the start is random and the count of presses is all the game keeps.
+class Luces : public Game {
+public:
+    explicit Luces(Clock& clock) : clock_(clock) {}
+
+    std::array<DisplayObject*, 25> Amarillo{}; // lit
+    std::array<DisplayObject*, 25> Blanco{};   // unlit
+    TextLabel* txtPuntaje = nullptr;
+    DisplayObject* todo = nullptr;
+    DisplayObject* informacion = nullptr;
+
+    void Boton0() { presionar(0); }
+    void Boton1() { presionar(1); }
+    void Boton2() { presionar(2); }
+    void Boton3() { presionar(3); }
+    void Boton4() { presionar(4); }
+    void Boton5() { presionar(5); }
+    void Boton6() { presionar(6); }
+    void Boton7() { presionar(7); }
+    void Boton8() { presionar(8); }
+    void Boton9() { presionar(9); }
+    void Boton10() { presionar(10); }
+    void Boton11() { presionar(11); }
+    void Boton12() { presionar(12); }
+    void Boton13() { presionar(13); }
+    void Boton14() { presionar(14); }
+    void Boton15() { presionar(15); }
+    void Boton16() { presionar(16); }
+    void Boton17() { presionar(17); }
+    void Boton18() { presionar(18); }
+    void Boton19() { presionar(19); }
+    void Boton20() { presionar(20); }
+    void Boton21() { presionar(21); }
+    void Boton22() { presionar(22); }
+    void Boton23() { presionar(23); }
+    void Boton24() { presionar(24); }
+    void Informacion();
+
+private:
+    friend struct GameInspector; // the press fuzzer checks the lights' rules
+
+    void start() override;
+    void refresh() override;
+    void presionar(std::int32_t i);
+    void CambiarEstado(std::int32_t i);
+
+    std::array<std::int32_t, 25> Estado{}; // 1 lit, 0 unlit
+    std::int32_t puntaje = 0;              // presses made
+    std::int32_t b = 0;                    // information toggle
+    Clock& clock_;
+};
+
+// The press of each light, in light order, for the scene to bind.
+inline constexpr std::array<void (Luces::*)(), 25> lucesPresses{
+    &Luces::Boton0,  &Luces::Boton1,  &Luces::Boton2,  &Luces::Boton3,  &Luces::Boton4,
+    &Luces::Boton5,  &Luces::Boton6,  &Luces::Boton7,  &Luces::Boton8,  &Luces::Boton9,
+    &Luces::Boton10, &Luces::Boton11, &Luces::Boton12, &Luces::Boton13, &Luces::Boton14,
+    &Luces::Boton15, &Luces::Boton16, &Luces::Boton17, &Luces::Boton18, &Luces::Boton19,
+    &Luces::Boton20, &Luces::Boton21, &Luces::Boton22, &Luces::Boton23, &Luces::Boton24};
+
+} // namespace quince

@@ -1,0 +1,68 @@
+#include "games/solitaire/luces.hpp"
+#include "games/solitaire/puzzle_screen.hpp"
+#include "games/solitaire/scenes.hpp"
+#include "shell/theme.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace quince {
+namespace {
+
+constexpr std::string_view rules =
+    "Cada toque cambia la luz tocada y sus vecinas de arriba, de abajo, de la izquierda y "
+    "de la derecha: las encendidas se apagan y las apagadas se encienden. Las luces del "
+    "borde tienen menos vecinas, porque el tablero no da la vuelta.\n\n"
+    "Al empezar, cada luz queda encendida o apagada al azar. El reto: apagarlas todas con "
+    "los menos toques posibles. No todos los comienzos lo permiten; \u00abNueva\u00bb "
+    "reparte otro. Arriba ves cu\u00e1ntos toques llevas.\n\n"
+    "Toca \u00abReglas\u00bb otra vez para volver al tablero.";
+
+constexpr Colour lit = Colour::bytes(255, 213, 79, 255);
+constexpr Colour glow = Colour::bytes(255, 248, 214, 255);
+
+} // namespace
+
+std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("Luces");
+    auto& game = scene->makeGame<Luces>(context.clock);
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "Luces", "Luces");
+    const PuzzleScreen screen = addPuzzleScreen(content, "Toques", "C\u00f3mo se juega", rules);
+
+    constexpr float cell = 120;
+    constexpr float gap = 12;
+    constexpr float boardSide = 5 * cell + 6 * gap;
+    auto& tablero = screen.todo.add<DisplayObject>(
+        "tablero", Rect{(Scene::width - boardSide) / 2, screen.boardTop, boardSide, boardSide},
+        Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
+
+    // A lit light is a bright filled square with a glowing centre, an unlit one a
+    // dark square with a bulb outline: they differ in shape and in lightness.
+    constexpr float bulb = 56;
+    constexpr Rect centre{(cell - bulb) / 2, (cell - bulb) / 2, bulb, bulb};
+    const Look square{Shape::RoundedBox, lit, 0, 18};
+    for (std::size_t i = 0; i < 25; ++i) {
+        const std::string number = std::to_string(i);
+        auto& button = tablero.add<Button>(
+            "luz" + number, Rect{gap + static_cast<float>(i % 5) * (cell + gap),
+                                 gap + static_cast<float>(i / 5) * (cell + gap), cell, cell});
+        const auto press = lucesPresses[i];
+        button.bind("Boton" + number, [&game, press] { (game.*press)(); });
+
+        auto& on = button.add<DisplayObject>("Amarillo" + number, Rect{0, 0, cell, cell}, square);
+        on.add<DisplayObject>("brillo" + number, centre, Look{Shape::Disc, glow});
+        game.Amarillo[i] = &scene->expose("Amarillo", i, on);
+
+        auto& off = button.add<DisplayObject>("Blanco" + number, Rect{0, 0, cell, cell},
+                                              Look{Shape::RoundedBox, theme::surfaceRaised, 0, 18});
+        off.add<DisplayObject>("bombilla" + number, centre, Look{Shape::Ring, theme::textMuted, 5});
+        game.Blanco[i] = &scene->expose("Blanco", i, off);
+    }
+
+    game.txtPuntaje = &scene->expose("txtPuntaje", screen.count);
+    connectPanels(*scene, screen, game);
+    return scene;
+}
+
+} // namespace quince

@@ -1,0 +1,9 @@
+#include "games/solitaire/solito.hpp"
+
+namespace quince {
+
+void Solito::Informacion() {
+    toggleInformation(todo, informacion, a);
+}
+
+} // namespace quince

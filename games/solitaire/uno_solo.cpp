@@ -1,0 +1,9 @@
+#include "games/solitaire/uno_solo.hpp"
+
+namespace quince {
+
+void UnoSolo::Informacion() {
+    toggleInformation(todo, informacion, b);
+}
+
+} // namespace quince
