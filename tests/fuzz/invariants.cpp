@@ -71,23 +71,24 @@ std::string GameInspector::millRules(const Scene& scene) {
     return r.str();
 }
 
+// Both peg boards: holes hold 0 or 1, a pair marks at most two holes, and the
+// count is the pegs on the board, of which a jump always leaves one.
+template <class G> std::string GameInspector::pegRules(const G& g, std::int32_t flag) {
+    Report r;
+    r.unless(allIn(g.estado, 0, g.estado.size(), {0, 1}),
+             "a hole holds something other than 0 or 1");
+    r.unless(allIn(g.apretado, 0, g.apretado.size(), {0, 1}), "a mark other than 0 or 1");
+    r.unless(std::count(g.apretado.begin(), g.apretado.end(), 1) <= 2,
+             "more than two holes marked");
+    r.unless(g.max >= 0 && g.max <= 2, "max is ", g.max);
+    r.unless(g.cant == std::count(g.estado.begin(), g.estado.end(), 1), "cant is ", g.cant,
+             " but the board holds another number of pegs");
+    r.unless(g.cant >= 1, "no peg left");
+    r.unless(flag == 0 || flag == 1, "the information flag is ", flag);
+    return r.str();
+}
+
 const std::map<std::string, InvariantCheck>& GameInspector::checks() {
-    // Both peg boards: holes hold 0 or 1, a pair marks at most two holes, and the
-    // count is the pegs on the board, of which a jump always leaves one.
-    const auto pegRules = [](const auto& g, std::int32_t flag) {
-        Report r;
-        r.unless(allIn(g.estado, 0, g.estado.size(), {0, 1}),
-                 "a hole holds something other than 0 or 1");
-        r.unless(allIn(g.apretado, 0, g.apretado.size(), {0, 1}), "a mark other than 0 or 1");
-        r.unless(std::count(g.apretado.begin(), g.apretado.end(), 1) <= 2,
-                 "more than two holes marked");
-        r.unless(g.max >= 0 && g.max <= 2, "max is ", g.max);
-        r.unless(g.cant == std::count(g.estado.begin(), g.estado.end(), 1), "cant is ", g.cant,
-                 " but the board holds another number of pegs");
-        r.unless(g.cant >= 1, "no peg left");
-        r.unless(flag == 0 || flag == 1, "the information flag is ", flag);
-        return r.str();
-    };
     static const std::map<std::string, InvariantCheck> all{
         {"Tateti",
          [](const Scene& scene) {
@@ -186,13 +187,15 @@ const std::map<std::string, InvariantCheck>& GameInspector::checks() {
                  r.unless(taken == (k < g.numero), "number ", k + 1,
                           taken ? " coloured but not taken" : " taken but not coloured");
              }
+             return r.str();
+         }},
         {"Solito",
-         [pegRules](const Scene& scene) {
+         [](const Scene& scene) {
              const auto& g = gameOf<Solito>(scene);
              return pegRules(g, g.a);
          }},
         {"UnoSolo",
-         [pegRules](const Scene& scene) {
+         [](const Scene& scene) {
              const auto& g = gameOf<UnoSolo>(scene);
              return pegRules(g, g.b);
          }},

@@ -6,6 +6,7 @@
 
 #include "shell/scene.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,6 +22,7 @@ struct GameInspector {
 
 private:
     static std::string millRules(const Scene& scene);
+    template <class G> static std::string pegRules(const G& game, std::int32_t flag);
 };
 
 } // namespace quince
