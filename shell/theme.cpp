@@ -1,5 +1,7 @@
 #include "shell/theme.hpp"
 
+#include "shell/utf8.hpp"
+
 namespace quince::theme {
 
 Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::string caption,
@@ -52,8 +54,10 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
     root.look = {Shape::Rectangle, background};
     auto& back = addButton(root, "volver", {margin, 36, 150, 84}, "\u2039 Men\u00fa");
     back.bind("Intro", [&cambio] { cambio.Intro(); });
-    addLabel(root, "titulo", {200, 36, Scene::width - 400, 84}, title, 44, text, Align::Centre,
-             true);
+    // A long title takes a smaller size rather than a second line.
+    const float titleSize = utf8::length(title) <= 11 ? 44 : 34;
+    addLabel(root, "titulo", {200, 36, Scene::width - 400, 84}, title, titleSize, text,
+             Align::Centre, true);
     auto& again =
         addButton(root, "nuevaPartida", {Scene::width - margin - 150, 36, 150, 84}, "Nueva");
     if (const auto op = CambioEscena::operation(newGameOperation))

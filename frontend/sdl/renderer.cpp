@@ -111,8 +111,13 @@ void SceneRenderer::drawElement(const DisplayObject& element, const Interaction&
 
 void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     const Look& look = element.look;
-    if (look.shape == Shape::None)
+    if (look.shape == Shape::None) {
+        // A bare touch area still answers the finger.
+        if (held)
+            painter_.fillRoundedRect(view_.toPixels(element.bounds()), 16 * view_.scale,
+                                     {255, 255, 255, 40});
         return;
+    }
     SDL_Color colour = toSdl(look.colour);
     if (held) {
         colour.r = static_cast<Uint8>(colour.r * 3 / 4);
