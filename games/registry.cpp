@@ -24,6 +24,9 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Solito", makeSolitoScene},
         SceneEntry{"UnoSolo", makeUnoSoloScene},
         SceneEntry{"Luces", makeLucesScene},
+        SceneEntry{"Numero4", makeNumero4Scene},
+        SceneEntry{"MayorMenor", makeMayorMenorScene},
+        SceneEntry{"MasMenos", makeMasMenosScene},
     };
     return scenes;
 }

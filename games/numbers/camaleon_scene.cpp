@@ -1,0 +1,96 @@
+#include "games/numbers/camaleon.hpp"
+#include "games/numbers/play_panels.hpp"
+#include "games/numbers/scenes.hpp"
+#include "shell/theme.hpp"
+
+#include <array>
+#include <string>
+
+namespace quince {
+namespace {
+
+constexpr std::string_view reglas =
+    "Adivina el c\u00f3digo secreto: cuatro cifras distintas, del 0 al 9.\n\n"
+    "Escribe cuatro cifras y pulsa Probar (o Intro). Cada intento llena una fila:\n"
+    "\u2022 Bien: cifras en su lugar.\n"
+    "\u2022 Maso: cifras del c\u00f3digo que est\u00e1n en otro lugar.\n"
+    "\u2022 Mal: las dem\u00e1s.\n\n"
+    "La fila que acierta el c\u00f3digo se pone verde. Tienes ocho intentos; tras el "
+    "octavo, el c\u00f3digo aparece en el recuadro.\n\n"
+    "Nuevo c\u00f3digo empieza otra partida.";
+
+// Columns of a row, left to right: its number, the guess as typed, the three counts.
+struct Column {
+    float x, w;
+};
+constexpr Column numberColumn{0, 48};
+constexpr Column guessColumn{48, 356};
+constexpr std::array<Column, 3> countColumns{{{404, 84}, {488, 84}, {572, 84}}};
+constexpr std::array<std::string_view, 3> countHeadings{"Bien", "Maso", "Mal"};
+constexpr std::array<Colour, 3> countColours{theme::win, theme::accent, theme::textMuted};
+
+} // namespace
+
+std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("Numero4");
+    auto& game = scene->makeGame<Camaleon>(context.clock);
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "C\u00f3digo secreto", "Numero4");
+
+    using theme::margin;
+    constexpr float inner = Scene::width - 2 * margin;
+    auto& todo = addPlayPanels(*scene, content, game, "Nuevo c\u00f3digo", reglas);
+
+    // Where the guess is typed, across the screen so that twelve of the widest
+    // letters fit; Enter presses Probar.
+    auto& ingreso = todo.add<InputField>(
+        "Ingreso", Rect{margin, 16, inner, 100}, TextStyle{44, Align::Left, true}, theme::text,
+        Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
+    ingreso.maxLength = 12;
+    ingreso.submitOperation = "Generar";
+    game.Ingreso = &scene->expose("Ingreso", ingreso);
+    constexpr float submitWidth = 220;
+    theme::addLabel(todo, "pista", {margin, 132, inner - submitWidth - 16, theme::touch},
+                    "Cuatro cifras distintas,\nocho intentos", 28, theme::textMuted, Align::Left);
+    theme::addButton(todo, "probar", {margin + inner - submitWidth, 132, submitWidth, theme::touch},
+                     "Probar", theme::ButtonKind::Primary)
+        .bind("Generar", [&game] { game.Generar(); });
+
+    constexpr float headTop = 240;
+    theme::addLabel(todo, "encabezadoIntento", {margin + guessColumn.x, headTop, guessColumn.w, 44},
+                    "Intento", 28, theme::textMuted, Align::Left, true);
+    for (std::size_t c = 0; c < countColumns.size(); ++c) {
+        theme::addLabel(todo, "encabezado" + std::string(countHeadings[c]),
+                        {margin + countColumns[c].x, headTop, countColumns[c].w, 44},
+                        countHeadings[c], 28, countColours[c], Align::Centre, true);
+    }
+
+    // Eight rows, the first guess at the top.
+    constexpr float rowHeight = 80;
+    constexpr float rowGap = 6;
+    for (std::size_t r = 0; r < 8; ++r) {
+        const std::string n = std::to_string(r);
+        auto& row = todo.add<DisplayObject>(
+            "fila" + n,
+            Rect{margin, 290 + static_cast<float>(r) * (rowHeight + rowGap), inner, rowHeight},
+            Look{Shape::RoundedBox, theme::surface, 0, 16});
+        theme::addLabel(row, "numeroFila" + n, {numberColumn.x, 0, numberColumn.w, rowHeight},
+                        std::to_string(r + 1), 28, theme::textMuted);
+        game.txtNumero[r] = &scene->expose(
+            "txtNumero", r,
+            theme::addLabel(row, "txtNumero" + n, {guessColumn.x, 0, guessColumn.w, rowHeight}, "",
+                            34, Camaleon::colorIntento, Align::Left, true));
+        std::array<TextLabel*, 3> counts{};
+        for (std::size_t c = 0; c < countColumns.size(); ++c) {
+            counts[c] = &theme::addLabel(row, std::string(countHeadings[c]) + n,
+                                         {countColumns[c].x, 0, countColumns[c].w, rowHeight}, "",
+                                         40, countColours[c], Align::Centre, true);
+        }
+        game.txtBien[r] = &scene->expose("txtBien", r, *counts[0]);
+        game.txtMaso[r] = &scene->expose("txtMaso", r, *counts[1]);
+        game.txtMal[r] = &scene->expose("txtMal", r, *counts[2]);
+    }
+    return scene;
+}
+
+} // namespace quince

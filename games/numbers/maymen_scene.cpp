@@ -1,0 +1,71 @@
+#include "games/numbers/maymen.hpp"
+#include "games/numbers/play_panels.hpp"
+#include "games/numbers/scenes.hpp"
+#include "shell/theme.hpp"
+
+namespace quince {
+namespace {
+
+constexpr std::string_view reglas =
+    "En pantalla hay una cifra del 0 al 9. \u00bfLa siguiente ser\u00e1 mayor o menor?\n\n"
+    "Pulsa Mayor o Menor. Sale una cifra nueva, siempre distinta de la anterior. Si "
+    "acertaste, sumas un acierto y sigues desde la cifra nueva; si no, explota la bomba, "
+    "la cifra se pone roja y la partida termina.\n\n"
+    "Con un 9 nada es mayor, y con un 0 nada es menor.\n\n"
+    "Otra partida empieza de nuevo desde cero aciertos.";
+
+} // namespace
+
+std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("MayorMenor");
+    auto& game = scene->makeGame<MayMen>(context.clock);
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "Mayor o menor", "MayorMenor");
+
+    using theme::margin;
+    constexpr float inner = Scene::width - 2 * margin;
+    constexpr float half = (inner - 16) / 2;
+    auto& todo = addPlayPanels(*scene, content, game, "Otra partida", reglas);
+
+    auto& score =
+        todo.add<DisplayObject>("marcador", Rect{margin, 16, inner, 110},
+                                Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
+    theme::addLabel(score, "aciertos", {margin, 0, 400, 110}, "Aciertos seguidos", 34,
+                    theme::textMuted, Align::Left, true);
+    game.txtCont = &scene->expose(
+        "txtCont", theme::addLabel(score, "txtCont", {inner - margin - 200, 0, 200, 110}, "0", 64,
+                                   theme::text, Align::Right, true));
+
+    // The digit is written in black, and red once lost: it sits on a light card.
+    constexpr float card = 400;
+    auto& digitCard =
+        todo.add<DisplayObject>("carta", Rect{(Scene::width - card) / 2, 150, card, card},
+                                Look{Shape::RoundedBox, theme::text, 0, 40});
+    game.txtNum =
+        &scene->expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 300,
+                                                 colours::black, Align::Centre, true));
+
+    auto& bomba =
+        todo.add<DisplayObject>("bomba", Rect{margin, 574, inner, 150},
+                                Look{Shape::RoundedBox, theme::sideTwo, 0, theme::corner});
+    bomba.add<ImageElement>("dibujoBomba", Rect{24, 11, 128, 128}, "bomba", colours::white);
+    theme::addLabel(bomba, "textoBomba", {168, 0, inner - 192, 150}, "\u00a1Boom! Perdiste", 48,
+                    theme::textOnAccent, Align::Left, true);
+    game.bomba = &scene->expose("bomba", bomba);
+
+    constexpr float guessTop = 748;
+    auto& mayor = theme::addButton(todo, "botonMayor", {margin, guessTop, half, 160},
+                                   "\u25b2 Mayor", theme::ButtonKind::Primary);
+    mayor.captionStyle.size = 48;
+    mayor.bind("mayor", [&game] { game.mayor(); });
+    auto& menor = theme::addButton(todo, "botonMenor", {margin + half + 16, guessTop, half, 160},
+                                   "\u25bc Menor", theme::ButtonKind::Primary);
+    menor.captionStyle.size = 48;
+    menor.bind("menor", [&game] { game.menor(); });
+    theme::addLabel(todo, "pista", {margin, guessTop + 176, inner, 44},
+                    "Un error y la partida termina", 28, theme::textMuted);
+
+    return scene;
+}
+
+} // namespace quince
