@@ -59,10 +59,11 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
     constexpr float headTop = 240;
     theme::addLabel(todo, "encabezadoIntento", {margin + guessColumn.x, headTop, guessColumn.w, 44},
                     "Intento", 28, theme::textMuted, Align::Left, true);
+    // A heading may spill a little past its narrow column, never onto the next one's.
     for (std::size_t c = 0; c < countColumns.size(); ++c) {
         theme::addLabel(todo, "encabezado" + std::string(countHeadings[c]),
-                        {margin + countColumns[c].x, headTop, countColumns[c].w, 44},
-                        countHeadings[c], 28, countColours[c], Align::Centre, true);
+                        {margin + countColumns[c].x - 8, headTop, countColumns[c].w + 16, 44},
+                        countHeadings[c], 26, countColours[c], Align::Centre, true);
     }
 
     // Eight rows, the first guess at the top.
