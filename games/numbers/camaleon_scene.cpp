@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 namespace quince {
 namespace {
@@ -32,28 +33,24 @@ constexpr std::array<Colour, 3> countColours{theme::win, theme::accent, theme::t
 } // namespace
 
 std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Numero4");
-    auto& game = scene->makeGame<Camaleon>(context.clock);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "C\u00f3digo secreto", "Numero4");
+    auto [scene, game, todo] = makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
+                                                         "Nuevo c\u00f3digo", reglas);
 
     using theme::margin;
-    constexpr float inner = Scene::width - 2 * margin;
-    auto& todo = addPlayPanels(*scene, content, game, "Nuevo c\u00f3digo", reglas);
-
     // Where the guess is typed, across the screen so that twelve of the widest
     // letters fit; Enter presses Probar.
     auto& ingreso = todo.add<InputField>(
-        "Ingreso", Rect{margin, 16, inner, 100}, TextStyle{44, Align::Left, true}, theme::text,
+        "Ingreso", Rect{margin, 16, innerWidth, 100}, TextStyle{44, Align::Left, true}, theme::text,
         Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
     ingreso.maxLength = 12;
     ingreso.submitOperation = "Generar";
     game.Ingreso = &scene->expose("Ingreso", ingreso);
     constexpr float submitWidth = 220;
-    theme::addLabel(todo, "pista", {margin, 132, inner - submitWidth - 16, theme::touch},
+    theme::addLabel(todo, "pista", {margin, 132, innerWidth - submitWidth - 16, theme::touch},
                     "Cuatro cifras distintas,\nocho intentos", 28, theme::textMuted, Align::Left);
-    theme::addButton(todo, "probar", {margin + inner - submitWidth, 132, submitWidth, theme::touch},
-                     "Probar", theme::ButtonKind::Primary)
+    theme::addButton(todo, "probar",
+                     {margin + innerWidth - submitWidth, 132, submitWidth, theme::touch}, "Probar",
+                     theme::ButtonKind::Primary)
         .bind("Generar", [&game] { game.Generar(); });
 
     constexpr float headTop = 240;
@@ -73,7 +70,7 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
         const std::string n = std::to_string(r);
         auto& row = todo.add<DisplayObject>(
             "fila" + n,
-            Rect{margin, 290 + static_cast<float>(r) * (rowHeight + rowGap), inner, rowHeight},
+            Rect{margin, 290 + static_cast<float>(r) * (rowHeight + rowGap), innerWidth, rowHeight},
             Look{Shape::RoundedBox, theme::surface, 0, 16});
         theme::addLabel(row, "numeroFila" + n, {numberColumn.x, 0, numberColumn.w, rowHeight},
                         std::to_string(r + 1), 28, theme::textMuted);
@@ -91,7 +88,7 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
         game.txtMaso[r] = &scene->expose("txtMaso", r, *counts[1]);
         game.txtMal[r] = &scene->expose("txtMal", r, *counts[2]);
     }
-    return scene;
+    return std::move(scene);
 }
 
 } // namespace quince

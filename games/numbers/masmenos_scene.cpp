@@ -4,6 +4,7 @@
 #include "shell/theme.hpp"
 
 #include <string>
+#include <utility>
 
 namespace quince {
 namespace {
@@ -43,60 +44,47 @@ DisplayObject& addSign(Button& button, std::string name, bool plus) {
 } // namespace
 
 std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("MasMenos");
-    auto& game = scene->makeGame<masmenos>(context.clock);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "M\u00e1s y menos", "MasMenos");
+    auto [scene, game, todo] =
+        makeNumberScene<masmenos>(context, "MasMenos", "M\u00e1s y menos", "Otra partida", reglas);
 
     using theme::margin;
-    constexpr float inner = Scene::width - 2 * margin;
-    constexpr float half = (inner - 16) / 2;
-    auto& todo = addPlayPanels(*scene, content, game, "Otra partida", reglas);
-
     auto& totalCard =
-        todo.add<DisplayObject>("tarjetaTotal", Rect{margin, 16, inner, 250},
+        todo.add<DisplayObject>("tarjetaTotal", Rect{margin, 16, innerWidth, 250},
                                 Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(totalCard, "rotuloTotal", {0, 14, inner, 40}, "Total", 30, theme::textMuted,
-                    Align::Centre, true);
+    theme::addLabel(totalCard, "rotuloTotal", {0, 14, innerWidth, 40}, "Total", 30,
+                    theme::textMuted, Align::Centre, true);
     game.txtTotal =
-        &scene->expose("txtTotal", theme::addLabel(totalCard, "txtTotal", {0, 54, inner, 150}, "0",
-                                                   130, theme::text, Align::Centre, true));
-    theme::addLabel(totalCard, "rango", {0, 200, inner, 40}, "Mantenlo entre -10 y 10", 28,
+        &scene->expose("txtTotal", theme::addLabel(totalCard, "txtTotal", {0, 54, innerWidth, 150},
+                                                   "0", 130, theme::text, Align::Centre, true));
+    theme::addLabel(totalCard, "rango", {0, 200, innerWidth, 40}, "Mantenlo entre -10 y 10", 28,
                     theme::textMuted);
 
     // The two number buttons, each with its digit and the sign of its next press.
     const auto numberButton = [&](int k, float x, void (masmenos::*op)()) -> Button& {
         const std::string n = std::to_string(k);
-        auto& button = theme::addButton(todo, "boton" + n, {x, 290, half, 400}, "");
+        auto& button = theme::addButton(todo, "boton" + n, {x, 290, halfWidth, 400}, "");
         button.bind("apreta" + n, [&game, op] { (game.*op)(); });
-        theme::addLabel(button, "rotuloBoton" + n, {0, 14, half, 40}, "Bot\u00f3n " + n, 28,
+        theme::addLabel(button, "rotuloBoton" + n, {0, 14, halfWidth, 40}, "Bot\u00f3n " + n, 28,
                         theme::textMuted, Align::Centre, true);
         return button;
     };
     auto& one = numberButton(1, margin, &masmenos::apreta1);
-    auto& two = numberButton(2, margin + half + 16, &masmenos::apreta2);
+    auto& two = numberButton(2, margin + halfWidth + 16, &masmenos::apreta2);
     game.ve1 = &scene->expose("ve1", addSign(one, "ve1", true));
     game.re1 = &scene->expose("re1", addSign(one, "re1", false));
     game.ve2 = &scene->expose("ve2", addSign(two, "ve2", true));
     game.re2 = &scene->expose("re2", addSign(two, "re2", false));
-    game.txtE1 = &scene->expose("txtE1", theme::addLabel(one, "txtE1", {0, 196, half, 140}, "", 130,
-                                                         theme::text, Align::Centre, true));
-    game.txtE2 = &scene->expose("txtE2", theme::addLabel(two, "txtE2", {0, 196, half, 140}, "", 130,
-                                                         theme::text, Align::Centre, true));
+    game.txtE1 = &scene->expose("txtE1", theme::addLabel(one, "txtE1", {0, 196, halfWidth, 140}, "",
+                                                         130, theme::text, Align::Centre, true));
+    game.txtE2 = &scene->expose("txtE2", theme::addLabel(two, "txtE2", {0, 196, halfWidth, 140}, "",
+                                                         130, theme::text, Align::Centre, true));
 
     game.bom =
-        &scene->expose("bom", theme::addBanner(todo, "bom", {margin, 714, inner, 130},
+        &scene->expose("bom", theme::addBanner(todo, "bom", {margin, 714, innerWidth, 130},
                                                "\u00a1Te pasaste!\nFin del juego", theme::sideTwo));
 
-    auto& count =
-        todo.add<DisplayObject>("tarjetaJugadas", Rect{margin, 868, inner, 110},
-                                Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(count, "jugadas", {margin, 0, 400, 110}, "Jugadas", 34, theme::textMuted,
-                    Align::Left, true);
-    game.txtcont = &scene->expose(
-        "txtcont", theme::addLabel(count, "txtcont", {inner - margin - 200, 0, 200, 110}, "0", 64,
-                                   theme::text, Align::Right, true));
-    return scene;
+    game.txtcont = &scene->expose("txtcont", addCountCard(todo, "txtcont", 868, "Jugadas"));
+    return std::move(scene);
 }
 
 } // namespace quince

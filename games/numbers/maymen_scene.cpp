@@ -3,6 +3,8 @@
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
+#include <utility>
+
 namespace quince {
 namespace {
 
@@ -17,24 +19,12 @@ constexpr std::string_view reglas =
 } // namespace
 
 std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("MayorMenor");
-    auto& game = scene->makeGame<MayMen>(context.clock);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Mayor o menor", "MayorMenor");
+    auto [scene, game, todo] =
+        makeNumberScene<MayMen>(context, "MayorMenor", "Mayor o menor", "Otra partida", reglas);
 
     using theme::margin;
-    constexpr float inner = Scene::width - 2 * margin;
-    constexpr float half = (inner - 16) / 2;
-    auto& todo = addPlayPanels(*scene, content, game, "Otra partida", reglas);
-
-    auto& score =
-        todo.add<DisplayObject>("marcador", Rect{margin, 16, inner, 110},
-                                Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(score, "aciertos", {margin, 0, 400, 110}, "Aciertos seguidos", 34,
-                    theme::textMuted, Align::Left, true);
-    game.txtCont = &scene->expose(
-        "txtCont", theme::addLabel(score, "txtCont", {inner - margin - 200, 0, 200, 110}, "0", 64,
-                                   theme::text, Align::Right, true));
+    game.txtCont =
+        &scene->expose("txtCont", addCountCard(todo, "txtCont", 16, "Aciertos seguidos"));
 
     // The digit is written in black, and red once lost: it sits on a light card.
     constexpr float card = 400;
@@ -46,26 +36,27 @@ std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
                                                  colours::black, Align::Centre, true));
 
     auto& bomba =
-        todo.add<DisplayObject>("bomba", Rect{margin, 574, inner, 150},
+        todo.add<DisplayObject>("bomba", Rect{margin, 574, innerWidth, 150},
                                 Look{Shape::RoundedBox, theme::sideTwo, 0, theme::corner});
     bomba.add<ImageElement>("dibujoBomba", Rect{24, 11, 128, 128}, "bomba", colours::white);
-    theme::addLabel(bomba, "textoBomba", {168, 0, inner - 192, 150}, "\u00a1Boom! Perdiste", 48,
-                    theme::textOnAccent, Align::Left, true);
+    theme::addLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 150}, "\u00a1Boom! Perdiste",
+                    48, theme::textOnAccent, Align::Left, true);
     game.bomba = &scene->expose("bomba", bomba);
 
     constexpr float guessTop = 748;
-    auto& mayor = theme::addButton(todo, "botonMayor", {margin, guessTop, half, 160},
+    auto& mayor = theme::addButton(todo, "botonMayor", {margin, guessTop, halfWidth, 160},
                                    "\u25b2 Mayor", theme::ButtonKind::Primary);
     mayor.captionStyle.size = 48;
     mayor.bind("mayor", [&game] { game.mayor(); });
-    auto& menor = theme::addButton(todo, "botonMenor", {margin + half + 16, guessTop, half, 160},
-                                   "\u25bc Menor", theme::ButtonKind::Primary);
+    auto& menor =
+        theme::addButton(todo, "botonMenor", {margin + halfWidth + 16, guessTop, halfWidth, 160},
+                         "\u25bc Menor", theme::ButtonKind::Primary);
     menor.captionStyle.size = 48;
     menor.bind("menor", [&game] { game.menor(); });
-    theme::addLabel(todo, "pista", {margin, guessTop + 176, inner, 44},
+    theme::addLabel(todo, "pista", {margin, guessTop + 176, innerWidth, 44},
                     "Un error y la partida termina", 28, theme::textMuted);
 
-    return scene;
+    return std::move(scene);
 }
 
 } // namespace quince
