@@ -23,21 +23,22 @@ constexpr float signBar = 24;
 
 // What the next press of a button does: a plus or a minus, with the word under it,
 // so the sign reads without its colour.
-DisplayObject& addSign(Button& button, std::string name, bool plus) {
+DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
     const float w = button.rect.w;
-    auto& sign = button.add<DisplayObject>(std::move(name), Rect{0, 0, w, button.rect.h});
+    auto& sign = button.add<DisplayObject>(name, Rect{0, 0, w, button.rect.h});
     const Colour colour = plus ? theme::win : theme::sideTwo;
     const float left = (w - signSide) / 2;
     constexpr float top = 64;
-    sign.add<DisplayObject>("barra", Rect{left, top + (signSide - signBar) / 2, signSide, signBar},
+    sign.add<DisplayObject>(name + "Barra",
+                            Rect{left, top + (signSide - signBar) / 2, signSide, signBar},
                             Look{Shape::RoundedBox, colour, 0, signBar / 2});
     if (plus) {
-        sign.add<DisplayObject>("palo",
+        sign.add<DisplayObject>(name + "Palo",
                                 Rect{left + (signSide - signBar) / 2, top, signBar, signSide},
                                 Look{Shape::RoundedBox, colour, 0, signBar / 2});
     }
-    theme::addLabel(sign, "palabra", {0, button.rect.h - 64, w, 44}, plus ? "suma" : "resta", 30,
-                    colour, Align::Centre, true);
+    theme::addLabel(sign, name + "Palabra", {0, button.rect.h - 64, w, 44}, plus ? "suma" : "resta",
+                    30, colour, Align::Centre, true);
     return sign;
 }
 

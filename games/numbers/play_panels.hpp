@@ -36,19 +36,18 @@ DisplayObject& addPlayPanels(Scene& scene, DisplayObject& content, G& game,
                              std::string newGameCaption, std::string_view rules) {
     fitLongTitle(scene);
     using theme::margin;
-    constexpr float inner = innerWidth;
-    constexpr float half = halfWidth;
     auto& todo = content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, content.rect.h});
     game.todo = &scene.expose("todo", todo);
-    theme::addButton(todo, "nuevaRonda", {margin, bottomRowTop, half, theme::touch},
+    theme::addButton(todo, "nuevaRonda", {margin, bottomRowTop, halfWidth, theme::touch},
                      std::move(newGameCaption))
         .bind("start", [&game] { game.start(); });
     game.informacion = &scene.expose(
-        "informacion",
-        theme::addInformationPanel(content, "informacion", {margin, 16, inner, bottomRowTop - 32},
-                                   "C\u00f3mo se juega", rules));
+        "informacion", theme::addInformationPanel(content, "informacion",
+                                                  {margin, 16, innerWidth, bottomRowTop - 32},
+                                                  "C\u00f3mo se juega", rules));
     theme::addButton(content, "botonInformacion",
-                     {margin + half + 16, bottomRowTop, half, theme::touch}, "Informaci\u00f3n")
+                     {margin + halfWidth + 16, bottomRowTop, halfWidth, theme::touch},
+                     "Informaci\u00f3n")
         .bind("Informacion", [&game] { game.Informacion(); });
     return todo;
 }
@@ -77,13 +76,12 @@ NumberScene<G> makeNumberScene(SceneContext& context, const char* name, std::str
 inline TextLabel& addCountCard(DisplayObject& parent, std::string name, float top,
                                std::string_view caption) {
     using theme::margin;
-    constexpr float inner = innerWidth;
     auto& card =
-        parent.add<DisplayObject>("tarjeta" + name, Rect{margin, top, inner, 110},
+        parent.add<DisplayObject>("tarjeta" + name, Rect{margin, top, innerWidth, 110},
                                   Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
     theme::addLabel(card, "rotulo" + name, {margin, 0, 400, 110}, caption, 34, theme::textMuted,
                     Align::Left, true);
-    return theme::addLabel(card, std::move(name), {inner - margin - 200, 0, 200, 110}, "0", 64,
+    return theme::addLabel(card, std::move(name), {innerWidth - margin - 200, 0, 200, 110}, "0", 64,
                            theme::text, Align::Right, true);
 }
 
