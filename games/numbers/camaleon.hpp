@@ -10,6 +10,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The code breaker: a hidden code of four different digits, eight tries to find it.
 class Camaleon : public Game {
 public:
@@ -31,6 +33,7 @@ public:
     void start() override;
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void NumRandom();
 

@@ -8,6 +8,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // The plus-minus balance: two buttons, each with a digit and a sign that flips on
 // every press, and a total that must stay between -10 and 10.
 class masmenos : public Game {
@@ -32,6 +34,7 @@ public:
     void start() override;
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void generarRandom1();
     void generarRandom2();

@@ -8,6 +8,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Higher or lower: guess whether the next digit beats the one shown; one wrong
 // guess ends the game.
 class MayMen : public Game {
@@ -26,6 +28,7 @@ public:
     void start() override;
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void generarRandom();
     // `direction` +1 for higher, -1 for lower.

@@ -5,6 +5,9 @@
 #include "games/claiming/reversi.hpp"
 #include "games/lines/tateti.hpp"
 #include "games/mill/mill_game.hpp"
+#include "games/numbers/camaleon.hpp"
+#include "games/numbers/masmenos.hpp"
+#include "games/numbers/maymen.hpp"
 #include "games/numbers/preso.hpp"
 #include "games/numbers/vein.hpp"
 #include "games/solitaire/luces.hpp"
@@ -206,6 +209,62 @@ const std::map<std::string, InvariantCheck>& GameInspector::checks() {
              r.unless(allIn(g.Estado, 0, 25, {0, 1}), "a light other than 0 or 1");
              r.unless(g.puntaje >= 0, "a negative count");
              r.unless(g.b == 0 || g.b == 1, "the information flag is ", g.b);
+             return r.str();
+         }},
+        {"Numero4",
+         [](const Scene& scene) {
+             const auto& g = gameOf<Camaleon>(scene);
+             Report r;
+             r.unless(g.Cont >= 0 && g.Cont <= 8, "Cont is ", g.Cont);
+             r.unless(g.a == 0 || g.a == 1, "a is ", g.a);
+             r.unless(g.b == 0 || g.b == 1, "b is ", g.b);
+             r.unless(allIn(g.iNumero, 0, 4, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                      "a code digit outside 0-9");
+             for (std::size_t i = 0; i < 4; ++i) {
+                 for (std::size_t j = i + 1; j < 4; ++j)
+                     r.unless(g.iNumero[i] != g.iNumero[j], "the code repeats a digit");
+             }
+             int green = 0;
+             for (std::size_t k = 0; k < 8; ++k) {
+                 const bool used = static_cast<int>(k) < g.Cont;
+                 r.unless(g.iBien[k] >= 0 && g.iMaso[k] >= 0 && g.iBien[k] + g.iMaso[k] <= 4,
+                          "row ", k, " counts ", g.iBien[k], "/", g.iMaso[k]);
+                 r.unless(used || (g.iBien[k] == 0 && g.iMaso[k] == 0), "unused row ", k,
+                          " holds counts");
+                 green += g.txtNumero[k]->colour() == colours::green;
+             }
+             r.unless(green == g.a, green, " green rows with a = ", g.a);
+             return r.str();
+         }},
+        {"MayorMenor",
+         [](const Scene& scene) {
+             const auto& g = gameOf<MayMen>(scene);
+             Report r;
+             r.unless(g.num1 >= 0 && g.num1 <= 9, "num1 is ", g.num1);
+             r.unless(g.num == g.num1, "num ", g.num, " differs from num1 ", g.num1);
+             r.unless(g.a == 0 || g.a == 1, "a is ", g.a);
+             r.unless(g.b == 0 || g.b == 1, "b is ", g.b);
+             r.unless(g.cont >= 0, "cont is ", g.cont);
+             r.unless(g.bomba->shown() == (g.a == 1), "the bomb does not match a = ", g.a);
+             r.unless(g.txtNum->colour() == (g.a == 1 ? colours::red : colours::black),
+                      "the digit's colour does not match a = ", g.a);
+             return r.str();
+         }},
+        {"MasMenos",
+         [](const Scene& scene) {
+             const auto& g = gameOf<masmenos>(scene);
+             Report r;
+             r.unless(g.e1 >= 0 && g.e1 <= 9 && g.e2 >= 0 && g.e2 <= 9, "a number outside 0-9");
+             r.unless(g.t1 >= 0 && g.t2 >= 0 && g.cont == g.t1 + g.t2, "cont ", g.cont,
+                      " for presses ", g.t1, " + ", g.t2);
+             r.unless(g.re1->shown() == (g.t1 % 2 == 0) && g.ve1->shown() != g.re1->shown(),
+                      "button 1 shows the wrong sign");
+             r.unless(g.ve2->shown() == (g.t2 % 2 == 0) && g.re2->shown() != g.ve2->shown(),
+                      "button 2 shows the wrong sign");
+             r.unless(g.a == 0 || g.a == 1, "a is ", g.a);
+             r.unless(g.b == 0 || g.b == 1, "b is ", g.b);
+             r.unless(g.bom->shown() == (g.a == 1), "the end marker does not match a = ", g.a);
+             r.unless(g.a == 0 || g.total > 10 || g.total < -10, "over with a total of ", g.total);
              return r.str();
          }},
     };
