@@ -1,11 +1,9 @@
 // What the three one-player number games share: their panels and buttons, and
 // the scripts that play each of them to its end.
 
+#include "committed_script.hpp"
 #include "scene_fixture.hpp"
-#include "tools/script.hpp"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -40,29 +38,31 @@ TEST_P(NumberGameScenes, TheTopBarReloadsTheGameOrGoesBackToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(, NumberGameScenes,
                          ::testing::Values("Numero4", "MayorMenor", "MasMenos"));
 
-// The committed scripts still play their game through to its end.
-TEST(NumberGameScripts, EachPlaysItsGameToTheEnd) {
-    struct Script {
-        const char* scene;
-        std::string_view end; // in the first dump
-    };
-    for (const Script& s :
-         {Script{"Numero4", R"("Ingreso": {"shown": true, "visible": true, "text": "8409"})"},
-          Script{"MayorMenor", R"("bomba": {"shown": true)"},
-          Script{"MasMenos", R"("bom": {"shown": true)"}}) {
-        std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + s.scene + ".qs");
-        ASSERT_TRUE(file) << s.scene;
-        SimulatedPlatform platform;
-        Host host(platform, sceneTable());
-        host.load("Intro"); // as quince-script begins
-        std::ostringstream out;
-        ScriptRunner runner(host, platform, out);
-        EXPECT_EQ(runner.run(file), 0) << out.str();
-        std::string firstDump;
-        std::getline(std::istringstream(out.str()), firstDump);
-        EXPECT_NE(firstDump.find(s.end), std::string::npos) << s.scene << ": " << firstDump;
+// The committed scripts still play their game through to its end, each on a
+// fresh host as quince-script runs it, so that the draws are the script's own.
+struct ScriptEnd {
+    const char* script;
+    const char* field;
+    const char* text;
+    const char* shownField; // visible at the end, if any
+};
+
+class NumberGameEnds : public SceneTest, public ::testing::WithParamInterface<ScriptEnd> {};
+
+TEST_P(NumberGameEnds, TheScriptPlaysItsGameToTheEnd) {
+    const ScriptEnd& end = GetParam();
+    playCommittedScript(host, platform, end.script);
+    EXPECT_EQ(text(end.field), end.text);
+    if (end.shownField) {
+        EXPECT_TRUE(visible(end.shownField));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(, NumberGameEnds,
+                         ::testing::Values(ScriptEnd{"Numero4.qs", "Ingreso", "8409",
+                                                     "txtNumero[5]"},
+                                           ScriptEnd{"MayorMenor.qs", "txtCont", "7", "bomba"},
+                                           ScriptEnd{"MasMenos.qs", "txtTotal", "-12", "bom"}));
 
 } // namespace
 } // namespace quince::testing

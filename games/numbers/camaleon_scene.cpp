@@ -1,5 +1,5 @@
 #include "games/numbers/camaleon.hpp"
-#include "games/numbers/play_panels.hpp"
+#include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
@@ -18,7 +18,7 @@ constexpr std::string_view reglas =
     "\u2022 Mal: las dem\u00e1s.\n\n"
     "La fila que acierta el c\u00f3digo se pone verde. Tienes ocho intentos; tras el "
     "octavo, el c\u00f3digo aparece en el recuadro.\n\n"
-    "Nuevo c\u00f3digo empieza otra partida.";
+    "Nuevo c\u00f3digo empieza otra partida. Pulsa \u00abReglas\u00bb para volver al juego.";
 
 // Columns of a row, left to right: its number, the guess as typed, the three counts.
 struct Column {
@@ -33,27 +33,28 @@ constexpr std::array<Colour, 3> countColours{theme::win, theme::accent, theme::t
 } // namespace
 
 std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
-    auto [scene, game, todo] = makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
-                                                         "Nuevo c\u00f3digo", reglas);
+    auto [scene, game, todo] = numbers::makeNumberScene<Camaleon>(
+        context, "Numero4", "C\u00f3digo secreto", "Nuevo c\u00f3digo", reglas);
 
+    using numbers::innerWidth;
     using theme::margin;
     // Where the guess is typed, across the screen so that twelve of the widest
     // letters fit; Enter presses Probar.
     auto& ingreso = todo.add<InputField>(
-        "Ingreso", Rect{margin, 16, innerWidth, 100}, TextStyle{44, Align::Left, true}, theme::text,
+        "Ingreso", Rect{margin, 0, innerWidth, 100}, TextStyle{44, Align::Left, true}, theme::text,
         Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
     ingreso.maxLength = 12;
     ingreso.submitOperation = "Generar";
     game.Ingreso = &scene->expose("Ingreso", ingreso);
     constexpr float submitWidth = 220;
-    theme::addLabel(todo, "pista", {margin, 132, innerWidth - submitWidth - 16, theme::touch},
+    theme::addLabel(todo, "pista", {margin, 116, innerWidth - submitWidth - 16, theme::touch},
                     "Cuatro cifras distintas,\nocho intentos", 28, theme::textMuted, Align::Left);
     theme::addButton(todo, "probar",
-                     {margin + innerWidth - submitWidth, 132, submitWidth, theme::touch}, "Probar",
+                     {margin + innerWidth - submitWidth, 116, submitWidth, theme::touch}, "Probar",
                      theme::ButtonKind::Primary)
         .bind("Generar", [&game] { game.Generar(); });
 
-    constexpr float headTop = 240;
+    constexpr float headTop = 222;
     theme::addLabel(todo, "encabezadoIntento", {margin + guessColumn.x, headTop, guessColumn.w, 44},
                     "Intento", 28, theme::textMuted, Align::Left, true);
     // A heading may spill a little past its narrow column, never onto the next one's.
@@ -70,7 +71,7 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
         const std::string n = std::to_string(r);
         auto& row = todo.add<DisplayObject>(
             "fila" + n,
-            Rect{margin, 290 + static_cast<float>(r) * (rowHeight + rowGap), innerWidth, rowHeight},
+            Rect{margin, 268 + static_cast<float>(r) * (rowHeight + rowGap), innerWidth, rowHeight},
             Look{Shape::RoundedBox, theme::surface, 0, 16});
         theme::addLabel(row, "numeroFila" + n, {numberColumn.x, 0, numberColumn.w, rowHeight},
                         std::to_string(r + 1), 28, theme::textMuted);

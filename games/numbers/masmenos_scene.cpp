@@ -1,5 +1,5 @@
 #include "games/numbers/masmenos.hpp"
-#include "games/numbers/play_panels.hpp"
+#include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
@@ -16,7 +16,7 @@ constexpr std::string_view reglas =
     "restando y el bot\u00f3n 2 sumando.\n\n"
     "Mant\u00e9n el total entre -10 y 10: si pasa de 10 o baja de -10, la partida termina. "
     "Jugadas cuenta cu\u00e1ntas veces pulsaste.\n\n"
-    "Otra partida vuelve a empezar desde 0.";
+    "Otra partida vuelve a empezar desde 0. Pulsa \u00abReglas\u00bb para volver al juego.";
 
 constexpr float signSide = 120;
 constexpr float signBar = 24;
@@ -45,25 +45,27 @@ DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
 } // namespace
 
 std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
-    auto [scene, game, todo] =
-        makeNumberScene<masmenos>(context, "MasMenos", "M\u00e1s y menos", "Otra partida", reglas);
+    auto [scene, game, todo] = numbers::makeNumberScene<masmenos>(
+        context, "MasMenos", "M\u00e1s y menos", "Otra partida", reglas);
 
+    using numbers::halfWidth;
+    using numbers::innerWidth;
     using theme::margin;
     auto& totalCard =
-        todo.add<DisplayObject>("tarjetaTotal", Rect{margin, 16, innerWidth, 250},
+        todo.add<DisplayObject>("tarjetaTotal", Rect{margin, 0, innerWidth, 230},
                                 Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(totalCard, "rotuloTotal", {0, 14, innerWidth, 40}, "Total", 30,
+    theme::addLabel(totalCard, "rotuloTotal", {0, 12, innerWidth, 40}, "Total", 30,
                     theme::textMuted, Align::Centre, true);
     game.txtTotal =
-        &scene->expose("txtTotal", theme::addLabel(totalCard, "txtTotal", {0, 54, innerWidth, 150},
-                                                   "0", 130, theme::text, Align::Centre, true));
-    theme::addLabel(totalCard, "rango", {0, 200, innerWidth, 40}, "Mantenlo entre -10 y 10", 28,
+        &scene->expose("txtTotal", theme::addLabel(totalCard, "txtTotal", {0, 48, innerWidth, 140},
+                                                   "0", 120, theme::text, Align::Centre, true));
+    theme::addLabel(totalCard, "rango", {0, 186, innerWidth, 36}, "Mantenlo entre -10 y 10", 28,
                     theme::textMuted);
 
     // The two number buttons, each with its digit and the sign of its next press.
     const auto numberButton = [&](int k, float x, void (masmenos::*op)()) -> Button& {
         const std::string n = std::to_string(k);
-        auto& button = theme::addButton(todo, "boton" + n, {x, 290, halfWidth, 400}, "");
+        auto& button = theme::addButton(todo, "boton" + n, {x, 250, halfWidth, 380}, "");
         button.bind("apreta" + n, [&game, op] { (game.*op)(); });
         theme::addLabel(button, "rotuloBoton" + n, {0, 14, halfWidth, 40}, "Bot\u00f3n " + n, 28,
                         theme::textMuted, Align::Centre, true);
@@ -75,16 +77,17 @@ std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
     game.re1 = &scene->expose("re1", addSign(one, "re1", false));
     game.ve2 = &scene->expose("ve2", addSign(two, "ve2", true));
     game.re2 = &scene->expose("re2", addSign(two, "re2", false));
-    game.txtE1 = &scene->expose("txtE1", theme::addLabel(one, "txtE1", {0, 196, halfWidth, 140}, "",
-                                                         130, theme::text, Align::Centre, true));
-    game.txtE2 = &scene->expose("txtE2", theme::addLabel(two, "txtE2", {0, 196, halfWidth, 140}, "",
-                                                         130, theme::text, Align::Centre, true));
+    game.txtE1 = &scene->expose("txtE1", theme::addLabel(one, "txtE1", {0, 188, halfWidth, 130}, "",
+                                                         120, theme::text, Align::Centre, true));
+    game.txtE2 = &scene->expose("txtE2", theme::addLabel(two, "txtE2", {0, 188, halfWidth, 130}, "",
+                                                         120, theme::text, Align::Centre, true));
 
     game.bom =
-        &scene->expose("bom", theme::addBanner(todo, "bom", {margin, 714, innerWidth, 130},
+        &scene->expose("bom", theme::addBanner(todo, "bom", {margin, 650, innerWidth, 130},
                                                "\u00a1Te pasaste!\nFin del juego", theme::sideTwo));
 
-    game.txtcont = &scene->expose("txtcont", addCountCard(todo, "txtcont", 868, "Jugadas"));
+    game.txtcont =
+        &scene->expose("txtcont", numbers::addCountCard(todo, "txtcont", 800, "Jugadas"));
     return std::move(scene);
 }
 

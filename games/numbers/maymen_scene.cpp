@@ -1,5 +1,5 @@
 #include "games/numbers/maymen.hpp"
-#include "games/numbers/play_panels.hpp"
+#include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
@@ -14,36 +14,39 @@ constexpr std::string_view reglas =
     "acertaste, sumas un acierto y sigues desde la cifra nueva; si no, explota la bomba, "
     "la cifra se pone roja y la partida termina.\n\n"
     "Con un 9 nada es mayor, y con un 0 nada es menor.\n\n"
-    "Otra partida empieza de nuevo desde cero aciertos.";
+    "Otra partida empieza de nuevo desde cero aciertos. Pulsa \u00abReglas\u00bb para "
+    "volver al juego.";
 
 } // namespace
 
 std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
-    auto [scene, game, todo] =
-        makeNumberScene<MayMen>(context, "MayorMenor", "Mayor o menor", "Otra partida", reglas);
+    auto [scene, game, todo] = numbers::makeNumberScene<MayMen>(
+        context, "MayorMenor", "Mayor o menor", "Otra partida", reglas);
 
+    using numbers::halfWidth;
+    using numbers::innerWidth;
     using theme::margin;
     game.txtCont =
-        &scene->expose("txtCont", addCountCard(todo, "txtCont", 16, "Aciertos seguidos"));
+        &scene->expose("txtCont", numbers::addCountCard(todo, "txtCont", 0, "Aciertos seguidos"));
 
     // The digit is written in black, and red once lost: it sits on a light card.
-    constexpr float card = 400;
+    constexpr float card = 360;
     auto& digitCard =
-        todo.add<DisplayObject>("carta", Rect{(Scene::width - card) / 2, 150, card, card},
+        todo.add<DisplayObject>("carta", Rect{(Scene::width - card) / 2, 130, card, card},
                                 Look{Shape::RoundedBox, theme::text, 0, 40});
     game.txtNum =
-        &scene->expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 300,
+        &scene->expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 270,
                                                  colours::black, Align::Centre, true));
 
     auto& bomba =
-        todo.add<DisplayObject>("bomba", Rect{margin, 574, innerWidth, 150},
+        todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
                                 Look{Shape::RoundedBox, theme::sideTwo, 0, theme::corner});
-    bomba.add<ImageElement>("dibujoBomba", Rect{24, 11, 128, 128}, "bomba", colours::white);
-    theme::addLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 150}, "\u00a1Boom! Perdiste",
+    bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", colours::white);
+    theme::addLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Boom! Perdiste",
                     48, theme::textOnAccent, Align::Left, true);
     game.bomba = &scene->expose("bomba", bomba);
 
-    constexpr float guessTop = 748;
+    constexpr float guessTop = 670;
     auto& mayor = theme::addButton(todo, "botonMayor", {margin, guessTop, halfWidth, 160},
                                    "\u25b2 Mayor", theme::ButtonKind::Primary);
     mayor.captionStyle.size = 48;

@@ -44,8 +44,3 @@ press apreta1
 press apreta2
 frame
 dump
-# A new game from 0.
-wait 1500
-press start
-frame
-dump

@@ -41,8 +41,3 @@ press mayor
 press menor
 frame
 dump
-# A new game: count back to 0, digit black, bomb hidden.
-wait 1500
-press start
-frame
-dump

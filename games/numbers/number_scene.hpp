@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/numbers/rules_panels.hpp"
 #include "shell/scene.hpp"
 #include "shell/theme.hpp"
 
@@ -7,14 +8,12 @@
 #include <string>
 #include <string_view>
 
-namespace quince {
+// What the scenes of the one-player number games with a public screen start share.
+namespace quince::numbers {
 
 // The width between the side margins, and half of it less a gap, for two side by side.
 inline constexpr float innerWidth = Scene::width - 2 * theme::margin;
 inline constexpr float halfWidth = (innerWidth - 16) / 2;
-
-// Where the row of the new-game and information buttons begins, in the content area.
-inline constexpr float bottomRowTop = 1014;
 
 // The top bar's title box holds about ten letters at the bar's size; these titles
 // are longer, and read better on one smaller line than broken in two.
@@ -25,42 +24,18 @@ inline void fitLongTitle(Scene& scene) {
     }
 }
 
-// The frame shared by the one-player number games: the play panel `todo` over the
-// content area, with a new-game button bound to the game's public screen start
-// along the bottom; the information panel `informacion` with the rules; and the
-// button bound to `Informacion` beside the new-game one, outside both panels, so
-// that it takes the player to the rules and back. Gives the play panel, whose
-// area above `bottomRowTop` is the game's own.
-template <class G>
-DisplayObject& addPlayPanels(Scene& scene, DisplayObject& content, G& game,
-                             std::string newGameCaption, std::string_view rules) {
-    fitLongTitle(scene);
-    using theme::margin;
-    auto& todo = content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, content.rect.h});
-    game.todo = &scene.expose("todo", todo);
-    theme::addButton(todo, "nuevaRonda", {margin, bottomRowTop, halfWidth, theme::touch},
-                     std::move(newGameCaption))
-        .bind("start", [&game] { game.start(); });
-    game.informacion = &scene.expose(
-        "informacion", theme::addInformationPanel(content, "informacion",
-                                                  {margin, 16, innerWidth, bottomRowTop - 32},
-                                                  "C\u00f3mo se juega", rules));
-    theme::addButton(content, "botonInformacion",
-                     {margin + halfWidth + 16, bottomRowTop, halfWidth, theme::touch},
-                     "Informaci\u00f3n")
-        .bind("Informacion", [&game] { game.Informacion(); });
-    return todo;
-}
-
 template <class G> struct NumberScene {
     std::unique_ptr<Scene> scene;
     G& game;
     DisplayObject& todo;
 };
 
-// A one-player number game's scene with its frame and panels, and the game made
-// with the clock. The new-game button of the top bar loads the scene anew through
-// the menu operation of the scene's own name.
+// The scene with its top bar, whose new-game button loads it anew through the
+// menu operation of the scene's own name; the game, made with the clock; the rules
+// panels; and a button bound to the game's public screen start, left of the rules
+// button. That one belongs to the play panel, above its top edge, so that it hides
+// with it: a start while the rules are read would show the play panel beneath
+// them and leave the rules button's flag out of step.
 template <class G>
 NumberScene<G> makeNumberScene(SceneContext& context, const char* name, std::string_view title,
                                std::string newGameCaption, std::string_view rules) {
@@ -68,7 +43,11 @@ NumberScene<G> makeNumberScene(SceneContext& context, const char* name, std::str
     auto& game = scene->template makeGame<G>(context.clock);
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& content = theme::addGameFrame(*scene, cambio, title, name);
-    auto& todo = addPlayPanels(*scene, content, game, std::move(newGameCaption), rules);
+    fitLongTitle(*scene);
+    auto& todo = addRulesPanels(*scene, content, game, rules);
+    theme::addButton(todo, "nuevaRonda", {theme::margin, 16 - todo.rect.y, 300, theme::touch},
+                     std::move(newGameCaption))
+        .bind("start", [&game] { game.start(); });
     return {std::move(scene), game, todo};
 }
 
@@ -85,4 +64,4 @@ inline TextLabel& addCountCard(DisplayObject& parent, std::string name, float to
                            theme::text, Align::Right, true);
 }
 
-} // namespace quince
+} // namespace quince::numbers
