@@ -15,15 +15,6 @@ namespace quince::numbers {
 inline constexpr float innerWidth = Scene::width - 2 * theme::margin;
 inline constexpr float halfWidth = (innerWidth - 16) / 2;
 
-// The top bar's title box holds about ten letters at the bar's size; these titles
-// are longer, and read better on one smaller line than broken in two.
-inline void fitLongTitle(Scene& scene) {
-    for (const auto& child : scene.root().children()) {
-        if (child->name() == "titulo" && child->kind() == ElementKind::Text)
-            static_cast<TextLabel&>(*child).style.size = 36;
-    }
-}
-
 template <class G> struct NumberScene {
     std::unique_ptr<Scene> scene;
     G& game;
@@ -43,7 +34,6 @@ NumberScene<G> makeNumberScene(SceneContext& context, const char* name, std::str
     auto& game = scene->template makeGame<G>(context.clock);
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& content = theme::addGameFrame(*scene, cambio, title, name);
-    fitLongTitle(*scene);
     auto& todo = addRulesPanels(*scene, content, game, rules);
     theme::addButton(todo, "nuevaRonda", {theme::margin, 16 - todo.rect.y, 300, theme::touch},
                      std::move(newGameCaption))
