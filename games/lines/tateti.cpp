@@ -1,23 +1,13 @@
 #include "games/lines/tateti.hpp"
 
+#include "games/lines/marks.hpp"
+
 #include <string>
 
 namespace quince {
 
 void Tateti::marcar(int k) {
-    // Two steps within one press. A circle placed by the first also marks the
-    // cell, so the second never puts a cross on top of it. A press on one's own
-    // mark passes the turn.
-    if (NCruz[k] != 1 && Turno == 1) {
-        Circulo[k]->setShown(true);
-        Ncirculo[k] = 1;
-        Turno = 2;
-    }
-    if (Ncirculo[k] != 1 && Turno == 2) {
-        Cruz[k]->setShown(true);
-        NCruz[k] = 1;
-        Turno = 1;
-    }
+    placeMark(static_cast<std::size_t>(k), Turno, Circulo, Cruz, Ncirculo, NCruz);
 }
 
 void Tateti::vaciarCeldas() {
