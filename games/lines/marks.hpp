@@ -30,4 +30,28 @@ void placeMark(std::size_t k, std::int32_t& turno, const std::array<DisplayObjec
     }
 }
 
+// Empties the first `count` elements of both state arrays; the scores kept
+// after the cells stay as they are.
+template <std::size_t State>
+void clearMarks(std::array<std::int32_t, State>& nCruz, std::array<std::int32_t, State>& nCirculo,
+                std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        nCruz[k] = 0;
+        nCirculo[k] = 0;
+    }
+}
+
+// An empty board on screen: both banners and every marker hidden.
+template <std::size_t Cells>
+void hideBoard(DisplayObject* ganaste, DisplayObject* ganaste2,
+               const std::array<DisplayObject*, Cells>& circulo,
+               const std::array<DisplayObject*, Cells>& cruz) {
+    ganaste2->setShown(false);
+    ganaste->setShown(false);
+    for (auto* marker : circulo)
+        marker->setShown(false);
+    for (auto* marker : cruz)
+        marker->setShown(false);
+}
+
 } // namespace quince

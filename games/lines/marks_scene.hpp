@@ -49,8 +49,6 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
     auto& board = content.add<DisplayObject>(
         "tablero", Rect{(Scene::width - boardSide) / 2, 166, boardSide, boardSide},
         Look{Shape::RoundedBox, theme::surface, 0, 28});
-    const float ringInset = cell * 0.17f;
-    const float crossInset = cell * 0.21f;
     for (std::size_t k = 0; k < Cells; ++k) {
         const float x = gap + static_cast<float>(k % Side) * (cell + gap);
         const float y = gap + static_cast<float>(k / Side) * (cell + gap);
@@ -58,18 +56,15 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
             theme::addButton(board, "celda" + std::to_string(k + 1), {x, y, cell, cell}, "");
         const auto op = cellOps[k];
         button.bind("circulo" + std::to_string(k + 1), [&game, op] { (game.*op)(); });
-        game.Circulo[k] = &scene.expose(
-            "Circulo", k,
-            button.add<DisplayObject>(
-                "Circulo" + std::to_string(k),
-                Rect{ringInset, ringInset, cell - 2 * ringInset, cell - 2 * ringInset},
-                Look{Shape::Ring, theme::sideOne, cell * 0.11f}));
-        game.Cruz[k] = &scene.expose(
-            "Cruz", k,
-            button.add<DisplayObject>(
-                "Cruz" + std::to_string(k),
-                Rect{crossInset, crossInset, cell - 2 * crossInset, cell - 2 * crossInset},
-                Look{Shape::Cross, theme::sideTwo, cell * 0.12f}));
+        const auto marker = [&](std::string_view field, float inset, Look look) -> DisplayObject& {
+            return scene.expose(field, k,
+                                button.add<DisplayObject>(
+                                    std::string(field) + std::to_string(k),
+                                    Rect{inset, inset, cell - 2 * inset, cell - 2 * inset}, look));
+        };
+        game.Circulo[k] =
+            &marker("Circulo", cell * 0.17f, {Shape::Ring, theme::sideOne, cell * 0.11f});
+        game.Cruz[k] = &marker("Cruz", cell * 0.21f, {Shape::Cross, theme::sideTwo, cell * 0.12f});
     }
 
     // One banner per side, under that side's score card.

@@ -10,11 +10,9 @@ void Tateti::marcar(int k) {
     placeMark(static_cast<std::size_t>(k), Turno, Circulo, Cruz, Ncirculo, NCruz);
 }
 
+// Element 9 holds nothing, and goes with the cells.
 void Tateti::vaciarCeldas() {
-    for (int k = 0; k <= 9; ++k) {
-        NCruz[k] = 0;
-        Ncirculo[k] = 0;
-    }
+    clearMarks(NCruz, Ncirculo, 10);
 }
 
 void Tateti::refresh() {
@@ -39,12 +37,7 @@ void Tateti::Siguiente() {
 }
 
 void Tateti::start() {
-    Ganaste2->setShown(false);
-    Ganaste->setShown(false);
-    for (auto* marker : Circulo)
-        marker->setShown(false);
-    for (auto* marker : Cruz)
-        marker->setShown(false);
+    hideBoard(Ganaste, Ganaste2, Circulo, Cruz);
 }
 
 } // namespace quince

@@ -13,10 +13,7 @@ void Tateti3::FuncionAux(std::int32_t i) {
 }
 
 void Tateti3::vaciarCeldas() {
-    for (int k = 0; k < 25; ++k) {
-        NCruz[k] = 0;
-        Ncirculo[k] = 0;
-    }
+    clearMarks(NCruz, Ncirculo, 25);
 }
 
 void Tateti3::refresh() {
@@ -67,13 +64,9 @@ void Tateti3::Siguiente() {
     start();
 }
 
+// Scores and the turn carry on.
 void Tateti3::start() {
-    Ganaste2->setShown(false);
-    Ganaste->setShown(false);
-    for (std::size_t k = 0; k < 25; ++k) {
-        Cruz[k]->setShown(false);
-        Circulo[k]->setShown(false);
-    }
+    hideBoard(Ganaste, Ganaste2, Circulo, Cruz);
 }
 
 } // namespace quince
