@@ -15,14 +15,14 @@ constexpr Colour rojo = Colour::bytes(229, 57, 53, 255);
 constexpr Colour rojoMarca = Colour::bytes(255, 220, 220, 255);
 
 constexpr std::string_view reglas =
-    "Dos jugadores se turnan para dejar caer fichas en el tablero: toca una columna y la "
-    "ficha cae hasta el lugar libre m\u00e1s bajo. Empieza el verde, ficha clara con un "
-    "anillo; el rojo es la ficha oscura con una cruz.\n\n"
+    "Dos jugadores se turnan para dejar caer fichas: toca una columna y la ficha cae al "
+    "lugar libre m\u00e1s bajo. Empieza el verde, ficha clara con un anillo; el rojo es la "
+    "ficha oscura con una cruz.\n\n"
     "Gana la ronda quien junte cuatro fichas suyas en l\u00ednea: en vertical, en horizontal "
-    "o en diagonal. Una columna llena no admite m\u00e1s fichas, y un tablero lleno sin "
-    "l\u00ednea no lo gana nadie.\n\n"
+    "o en diagonal. Una columna llena no admite m\u00e1s fichas.\n\n"
     "\u00abNueva ronda\u00bb vac\u00eda el tablero y conserva los puntos; tras una victoria "
-    "empieza quien perdi\u00f3. Los puntos duran mientras sigas en este juego.";
+    "empieza quien perdi\u00f3.\n\n"
+    "Toca \u00abReglas\u00bb otra vez para volver al juego.";
 
 } // namespace
 
