@@ -15,6 +15,8 @@ std::span<const SceneEntry> sceneTable() {
     static constexpr std::array scenes{
         SceneEntry{"Intro", makeMenuScene},
         SceneEntry{"Tateti", makeTatetiScene},
+        SceneEntry{"Tateti5", makeTateti5Scene},
+        SceneEntry{"CuLinea", makeCuLineaScene},
         SceneEntry{"MolinoOri", makeMolinoOriScene},
         SceneEntry{"Molino", makeMolinoScene},
         SceneEntry{"Reversi", makeReversiScene},

@@ -1,30 +1,18 @@
 #include "games/lines/tateti.hpp"
 
+#include "games/lines/marks.hpp"
+
 #include <string>
 
 namespace quince {
 
 void Tateti::marcar(int k) {
-    // Two steps within one press. A circle placed by the first also marks the
-    // cell, so the second never puts a cross on top of it. A press on one's own
-    // mark passes the turn.
-    if (NCruz[k] != 1 && Turno == 1) {
-        Circulo[k]->setShown(true);
-        Ncirculo[k] = 1;
-        Turno = 2;
-    }
-    if (Ncirculo[k] != 1 && Turno == 2) {
-        Cruz[k]->setShown(true);
-        NCruz[k] = 1;
-        Turno = 1;
-    }
+    placeMark(static_cast<std::size_t>(k), Turno, Circulo, Cruz, Ncirculo, NCruz);
 }
 
+// Element 9 holds nothing, and goes with the cells.
 void Tateti::vaciarCeldas() {
-    for (int k = 0; k <= 9; ++k) {
-        NCruz[k] = 0;
-        Ncirculo[k] = 0;
-    }
+    clearMarks(NCruz, Ncirculo, 10);
 }
 
 void Tateti::refresh() {
@@ -49,12 +37,7 @@ void Tateti::Siguiente() {
 }
 
 void Tateti::start() {
-    Ganaste2->setShown(false);
-    Ganaste->setShown(false);
-    for (auto* marker : Circulo)
-        marker->setShown(false);
-    for (auto* marker : Cruz)
-        marker->setShown(false);
+    hideBoard(Ganaste, Ganaste2, Circulo, Cruz);
 }
 
 } // namespace quince

@@ -1,0 +1,129 @@
+#include "games/lines/en_linea.hpp"
+#include "games/lines/scenes.hpp"
+#include "shell/theme.hpp"
+
+#include <string>
+
+namespace quince {
+namespace {
+
+// Green is the lighter of the two and carries a ring, red the darker one with a
+// cross, so the pieces tell apart by lightness and by mark as well as by hue.
+constexpr Colour verde = Colour::bytes(102, 187, 106, 255);
+constexpr Colour verdeMarca = Colour::bytes(27, 94, 32, 255);
+constexpr Colour rojo = Colour::bytes(229, 57, 53, 255);
+constexpr Colour rojoMarca = Colour::bytes(255, 220, 220, 255);
+
+constexpr std::string_view reglas =
+    "Dos jugadores se turnan para dejar caer fichas: toca una columna y la ficha cae al "
+    "lugar libre m\u00e1s bajo. Empieza el verde, ficha clara con un anillo; el rojo es la "
+    "ficha oscura con una cruz.\n\n"
+    "Gana la ronda quien junte cuatro fichas suyas en l\u00ednea: en vertical, en horizontal "
+    "o en diagonal. Una columna llena no admite m\u00e1s fichas.\n\n"
+    "\u00abNueva ronda\u00bb vac\u00eda el tablero y conserva los puntos; tras una victoria "
+    "empieza quien perdi\u00f3.\n\n"
+    "Toca \u00abReglas\u00bb otra vez para volver al juego.";
+
+} // namespace
+
+std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
+    auto scene = std::make_unique<Scene>("CuLinea");
+    auto& game = scene->makeGame<EnLinea>();
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, "Cuatro en l\u00ednea", "CuLinea");
+
+    using theme::margin;
+    constexpr float width = Scene::width - 2 * margin;
+    constexpr float half = (Scene::width - 3 * margin) / 2;
+    constexpr float panelHeight = 1000;
+
+    auto& todo = scene->expose(
+        "todo", content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, panelHeight}));
+    game.todo = &todo;
+
+    // Score cards: green on the left, red on the right.
+    const auto scoreCard = [&](std::string_view field, float x, std::string_view caption,
+                               Colour colour) -> TextLabel& {
+        auto& card =
+            todo.add<DisplayObject>("marcador" + std::string(field), Rect{x, 16, half, 130},
+                                    Look{Shape::RoundedBox, theme::surface, 0, 24});
+        theme::addLabel(card, card.name() + "Nombre", {0, 10, half, 40}, caption, 30, colour,
+                        Align::Centre, true);
+        return scene->expose(std::string(field),
+                             theme::addLabel(card, std::string(field), {0, 50, half, 76}, "0", 64,
+                                             theme::text, Align::Centre, true));
+    };
+    game.puntaje1 = &scoreCard("puntaje1", margin, "Verde \u25ce", verde);
+    game.puntaje2 = &scoreCard("puntaje2", 2 * margin + half, "Rojo \u2715", rojo);
+
+    // The standing grid: a column is one tall touch area with an arrow above
+    // the board, its six holes and the pieces that may fill them, place 0 at
+    // the bottom.
+    constexpr float cell = 84;
+    constexpr float gap = 8;
+    constexpr float arrowZone = 56;
+    constexpr float boardTop = 166 + arrowZone;
+    constexpr float boardWidth = enLineaColumnas * cell + (enLineaColumnas + 1) * gap;
+    constexpr float boardHeight = enLineaAltura * cell + (enLineaAltura + 1) * gap;
+    constexpr float boardLeft = (Scene::width - boardWidth) / 2;
+    todo.add<DisplayObject>("tablero", Rect{boardLeft, boardTop, boardWidth, boardHeight},
+                            Look{Shape::RoundedBox, theme::surfaceRaised, 0, 28});
+    static constexpr std::array<void (EnLinea::*)(), enLineaColumnas> columnOps{
+        &EnLinea::apreta0, &EnLinea::apreta1, &EnLinea::apreta2, &EnLinea::apreta3,
+        &EnLinea::apreta4, &EnLinea::apreta5, &EnLinea::apreta6};
+    for (std::int32_t c = 0; c < enLineaColumnas; ++c) {
+        const float x = boardLeft + gap / 2 + static_cast<float>(c) * (cell + gap);
+        auto& column =
+            todo.add<Button>("columna" + std::to_string(c),
+                             Rect{x, boardTop - arrowZone, cell + gap, arrowZone + boardHeight});
+        const auto op = columnOps[static_cast<std::size_t>(c)];
+        column.bind("apreta" + std::to_string(c), [&game, op] { (game.*op)(); });
+        theme::addLabel(column, column.name() + "Flecha", {0, 0, cell + gap, arrowZone}, "\u25bc",
+                        36, theme::textMuted);
+        for (std::int32_t r = 0; r < enLineaAltura; ++r) {
+            const auto k = static_cast<std::size_t>(enLineaAltura * c + r);
+            const Rect place{
+                gap / 2, arrowZone + gap + static_cast<float>(enLineaAltura - 1 - r) * (cell + gap),
+                cell, cell};
+            column.add<DisplayObject>("hueco" + std::to_string(k), place,
+                                      Look{Shape::Disc, theme::background});
+            auto& green = column.add<DisplayObject>("Verde" + std::to_string(k), place,
+                                                    Look{Shape::Disc, verde});
+            green.add<DisplayObject>("marca", Rect{22, 22, cell - 44, cell - 44},
+                                     Look{Shape::Ring, verdeMarca, 7});
+            game.Verde[k] = &scene->expose("Verde", k, green);
+            auto& red = column.add<DisplayObject>("Rojo" + std::to_string(k), place,
+                                                  Look{Shape::Disc, rojo});
+            red.add<DisplayObject>("marca", Rect{26, 26, cell - 52, cell - 52},
+                                   Look{Shape::Cross, rojoMarca, 8});
+            game.Rojo[k] = &scene->expose("Rojo", k, red);
+        }
+    }
+
+    // Only one round can be won at a time, so both banners share a place.
+    const float bannerTop = boardTop + boardHeight + 24;
+    game.Ganaste2 = &scene->expose(
+        "Ganaste2", theme::addBanner(todo, "Ganaste2", {margin, bannerTop, width, 110},
+                                     "\u00a1Gana el verde! \u25ce", verde));
+    game.Ganaste =
+        &scene->expose("Ganaste", theme::addBanner(todo, "Ganaste", {margin, bannerTop, width, 110},
+                                                   "\u00a1Gana el rojo! \u2715", rojo));
+
+    // The new round lives on the play panel: the screen start it runs shows
+    // that panel, so it is only offered while that panel is up.
+    const float buttonsTop = bannerTop + 134;
+    auto& round = theme::addButton(todo, "nuevaRonda", {margin, buttonsTop, half, theme::touch},
+                                   "Nueva ronda", theme::ButtonKind::Primary);
+    round.bind("start", [&game] { game.start(); });
+
+    game.informacion = &scene->expose(
+        "informacion",
+        theme::addInformationPanel(content, "informacion", {margin, 16, width, buttonsTop - 32},
+                                   "Cuatro en l\u00ednea", reglas));
+    auto& info = theme::addButton(content, "botonInformacion",
+                                  {2 * margin + half, buttonsTop, half, theme::touch}, "Reglas");
+    info.bind("Informacion", [&game] { game.Informacion(); });
+    return scene;
+}
+
+} // namespace quince

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "shell/scene.hpp"
+#include "shell/theme.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quince {
+
+// The screen of a circles-and-crosses game below the top bar: a score card per
+// side, the square board with both markers in every cell, a banner per side and
+// the next-round button. The games differ in the board's size and in which of
+// their two banners belongs to crosses, hence `crossesBanner`.
+template <class G, std::size_t Cells>
+void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
+                      const std::array<void (G::*)(), Cells>& cellOps, float cell, float gap,
+                      DisplayObject* G::*crossesBanner) {
+    constexpr std::size_t Side = [] {
+        std::size_t side = 1;
+        while (side * side < Cells)
+            ++side;
+        return side;
+    }();
+    static_assert(Side * Side == Cells, "the board is square");
+    using theme::margin;
+    constexpr float half = (Scene::width - 3 * margin) / 2;
+
+    // Score cards: crosses on the left, circles on the right, each in its colour.
+    const auto scoreCard = [&](std::size_t side, float x, std::string_view caption, Colour colour) {
+        auto& card =
+            content.add<DisplayObject>("marcador" + std::to_string(side), Rect{x, 16, half, 130},
+                                       Look{Shape::RoundedBox, theme::surface, 0, 24});
+        theme::addLabel(card, card.name() + "Nombre", {0, 10, half, 40}, caption, 30, colour,
+                        Align::Centre, true);
+        game.Puntaje[side] =
+            &scene.expose("Puntaje", side,
+                          theme::addLabel(card, "Puntaje" + std::to_string(side), {0, 50, half, 76},
+                                          "0", 64, theme::text, Align::Centre, true));
+    };
+    scoreCard(0, margin, "Cruces \u2715", theme::sideTwo);
+    scoreCard(1, 2 * margin + half, "C\u00edrculos \u25ef", theme::sideOne);
+
+    // The board, cells numbered row by row; each cell holds both its markers,
+    // sized to the cell.
+    const float boardSide = static_cast<float>(Side) * cell + static_cast<float>(Side + 1) * gap;
+    auto& board = content.add<DisplayObject>(
+        "tablero", Rect{(Scene::width - boardSide) / 2, 166, boardSide, boardSide},
+        Look{Shape::RoundedBox, theme::surface, 0, 28});
+    for (std::size_t k = 0; k < Cells; ++k) {
+        const float x = gap + static_cast<float>(k % Side) * (cell + gap);
+        const float y = gap + static_cast<float>(k / Side) * (cell + gap);
+        auto& button =
+            theme::addButton(board, "celda" + std::to_string(k + 1), {x, y, cell, cell}, "");
+        const auto op = cellOps[k];
+        button.bind("circulo" + std::to_string(k + 1), [&game, op] { (game.*op)(); });
+        const auto marker = [&](std::string_view field, float inset, Look look) -> DisplayObject& {
+            return scene.expose(field, k,
+                                button.add<DisplayObject>(
+                                    std::string(field) + std::to_string(k),
+                                    Rect{inset, inset, cell - 2 * inset, cell - 2 * inset}, look));
+        };
+        game.Circulo[k] =
+            &marker("Circulo", cell * 0.17f, {Shape::Ring, theme::sideOne, cell * 0.11f});
+        game.Cruz[k] = &marker("Cruz", cell * 0.21f, {Shape::Cross, theme::sideTwo, cell * 0.12f});
+    }
+
+    // One banner per side, under that side's score card.
+    const float bannerTop = 166 + boardSide + 24;
+    const auto banner = [&](DisplayObject* G::*field, std::string_view name) {
+        const bool crosses = field == crossesBanner;
+        game.*field = &scene.expose(
+            std::string(name),
+            theme::addBanner(content, std::string(name),
+                             {crosses ? margin : 2 * margin + half, bannerTop, half, 120},
+                             crosses ? "\u00a1Ganan las cruces!" : "\u00a1Ganan los c\u00edrculos!",
+                             crosses ? theme::sideTwo : theme::sideOne));
+    };
+    banner(&G::Ganaste, "Ganaste");
+    banner(&G::Ganaste2, "Ganaste2");
+
+    auto& next = theme::addButton(
+        content, "siguiente", {margin, bannerTop + 144, Scene::width - 2 * margin, theme::touch},
+        "Siguiente ronda", theme::ButtonKind::Primary);
+    next.bind("Siguiente", [&game] { game.Siguiente(); });
+}
+
+} // namespace quince

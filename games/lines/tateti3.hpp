@@ -1,0 +1,73 @@
+#pragma once
+
+#include "games/lines/line_check.hpp"
+#include "shell/element.hpp"
+#include "shell/scene.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace quince {
+
+// Cells are numbered 5 x row + column; a line is four cells in a row. Each run
+// starts only where four cells fit, so no line wraps onto the next row.
+inline constexpr LineRun<10> tateti3Filas{1, {0, 1, 5, 6, 10, 11, 15, 16, 20, 21}};
+inline constexpr LineRun<10> tateti3Columnas{5, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+inline constexpr LineRun<4> tateti3Diagonales{6, {0, 1, 5, 6}};       // down and right
+inline constexpr LineRun<4> tateti3Contradiagonales{4, {3, 4, 8, 9}}; // down and left
+
+// Four in a line on five by five, circles against crosses, with the rounds won
+// by each side.
+class Tateti3 : public Game {
+public:
+    std::array<DisplayObject*, 25> Circulo{};
+    std::array<DisplayObject*, 25> Cruz{};
+    std::array<TextLabel*, 2> Puntaje{}; // crosses, circles
+    DisplayObject* Ganaste = nullptr;    // circles won
+    DisplayObject* Ganaste2 = nullptr;   // crosses won
+
+    void circulo1() { FuncionAux(0); }
+    void circulo2() { FuncionAux(1); }
+    void circulo3() { FuncionAux(2); }
+    void circulo4() { FuncionAux(3); }
+    void circulo5() { FuncionAux(4); }
+    void circulo6() { FuncionAux(5); }
+    void circulo7() { FuncionAux(6); }
+    void circulo8() { FuncionAux(7); }
+    void circulo9() { FuncionAux(8); }
+    void circulo10() { FuncionAux(9); }
+    void circulo11() { FuncionAux(10); }
+    void circulo12() { FuncionAux(11); }
+    void circulo13() { FuncionAux(12); }
+    void circulo14() { FuncionAux(13); }
+    void circulo15() { FuncionAux(14); }
+    void circulo16() { FuncionAux(15); }
+    void circulo17() { FuncionAux(16); }
+    void circulo18() { FuncionAux(17); }
+    void circulo19() { FuncionAux(18); }
+    void circulo20() { FuncionAux(19); }
+    void circulo21() { FuncionAux(20); }
+    void circulo22() { FuncionAux(21); }
+    void circulo23() { FuncionAux(22); }
+    void circulo24() { FuncionAux(23); }
+    void circulo25() { FuncionAux(24); }
+    void FuncionAux(std::int32_t i);
+    void Siguiente();
+
+private:
+    void start() override;
+    void refresh() override;
+    void Horizonatal(std::int32_t i);
+    void Vertical(std::int32_t i);
+    void DigonalDerecha(std::int32_t i);
+    void DiagonalIzquierda(std::int32_t i);
+    void probarLinea(const Line<4>& line);
+    void vaciarCeldas();
+
+    // Elements 0-24 the cells, 25 unused, 26 the rounds won.
+    std::array<std::int32_t, 27> NCruz{};
+    std::array<std::int32_t, 27> Ncirculo{};
+    std::int32_t Turno = 1; // 1 circles, 2 crosses
+};
+
+} // namespace quince
