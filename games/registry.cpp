@@ -21,7 +21,6 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Molino", makeMolinoScene},
         SceneEntry{"Reversi", makeReversiScene},
         SceneEntry{"Papa", makePapaScene},
-        SceneEntry{"Preso", makePresoScene},
         SceneEntry{"Veintiuno", makeVeintiunoScene},
         SceneEntry{"Solito", makeSolitoScene},
         SceneEntry{"UnoSolo", makeUnoSoloScene},
@@ -29,6 +28,7 @@ std::span<const SceneEntry> sceneTable() {
         SceneEntry{"Numero4", makeNumero4Scene},
         SceneEntry{"MayorMenor", makeMayorMenorScene},
         SceneEntry{"MasMenos", makeMasMenosScene},
+        SceneEntry{"Preso", makePresoScene},
     };
     return scenes;
 }

@@ -55,7 +55,7 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
     auto& back = addButton(root, "volver", {margin, 36, 150, 84}, "\u2039 Men\u00fa");
     back.bind("Intro", [&cambio] { cambio.Intro(); });
     // A long title takes a smaller size rather than a second line.
-    const float titleSize = utf8::length(title) <= 11 ? 44 : 34;
+    const float titleSize = utf8::length(title) <= 10 ? 44 : 34;
     addLabel(root, "titulo", {200, 36, Scene::width - 400, 84}, title, titleSize, text,
              Align::Centre, true);
     auto& again =
