@@ -9,6 +9,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Seven columns of six places; cell k = 6 x column + place, place 0 at the
 // bottom. One place up adds 1, one column right adds 6. Each run starts only
 // where four cells fit, so no line wraps from the top of one column to the
@@ -49,6 +51,7 @@ public:
     void start() override;
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
     void refresh() override;
     void Vertical(std::int32_t i);
     void Horizonatal(std::int32_t i);

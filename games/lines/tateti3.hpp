@@ -9,6 +9,8 @@
 
 namespace quince {
 
+struct GameInspector;
+
 // Cells are numbered 5 x row + column; a line is four cells in a row. Each run
 // starts only where four cells fit, so no line wraps onto the next row.
 inline constexpr LineRun<10> tateti3Filas{1, {0, 1, 5, 6, 10, 11, 15, 16, 20, 21}};
@@ -55,6 +57,7 @@ public:
     void Siguiente();
 
 private:
+    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void Horizonatal(std::int32_t i);

@@ -3,7 +3,9 @@
 
 #include "games/claiming/papa.hpp"
 #include "games/claiming/reversi.hpp"
+#include "games/lines/en_linea.hpp"
 #include "games/lines/tateti.hpp"
+#include "games/lines/tateti3.hpp"
 #include "games/mill/mill_game.hpp"
 #include "games/numbers/camaleon.hpp"
 #include "games/numbers/masmenos.hpp"
@@ -74,6 +76,18 @@ std::string GameInspector::millRules(const Scene& scene) {
     return r.str();
 }
 
+// Both boards of circles and crosses: a cell holds one mark at most.
+template <class G> std::string GameInspector::marksRules(const G& g, std::size_t cells) {
+    Report r;
+    r.unless(g.Turno == 1 || g.Turno == 2, "Turno is ", g.Turno);
+    r.unless(allIn(g.NCruz, 0, cells + 1, {0, 1}) && allIn(g.Ncirculo, 0, cells + 1, {0, 1}),
+             "a cell holds something other than 0 or 1");
+    for (std::size_t k = 0; k < cells; ++k)
+        r.unless(!(g.NCruz[k] == 1 && g.Ncirculo[k] == 1), "cell ", k, " holds both marks");
+    r.unless(g.NCruz[cells + 1] >= 0 && g.Ncirculo[cells + 1] >= 0, "a negative score");
+    return r.str();
+}
+
 // Both peg boards: holes hold 0 or 1, a pair marks at most two holes, and the
 // count is the pegs on the board, of which a jump always leaves one.
 template <class G> std::string GameInspector::pegRules(const G& g, std::int32_t flag) {
@@ -93,17 +107,30 @@ template <class G> std::string GameInspector::pegRules(const G& g, std::int32_t 
 
 const std::map<std::string, InvariantCheck>& GameInspector::checks() {
     static const std::map<std::string, InvariantCheck> all{
-        {"Tateti",
+        {"Tateti", [](const Scene& scene) { return marksRules(gameOf<Tateti>(scene), 9); }},
+        {"Tateti5", [](const Scene& scene) { return marksRules(gameOf<Tateti3>(scene), 25); }},
+        {"CuLinea",
          [](const Scene& scene) {
-             const auto& g = gameOf<Tateti>(scene);
+             const auto& g = gameOf<EnLinea>(scene);
              Report r;
-             r.unless(g.Turno == 1 || g.Turno == 2, "Turno is ", g.Turno);
-             r.unless(allIn(g.NCruz, 0, 10, {0, 1}) && allIn(g.Ncirculo, 0, 10, {0, 1}),
-                      "a cell holds something other than 0 or 1");
-             for (int k = 0; k < 9; ++k)
-                 r.unless(!(g.NCruz[k] == 1 && g.Ncirculo[k] == 1), "cell ", k,
-                          " holds both marks");
-             r.unless(g.NCruz[10] >= 0 && g.Ncirculo[10] >= 0, "a negative score");
+             r.unless(g.turno == 1 || g.turno == 2, "turno is ", g.turno);
+             r.unless(allIn(g.estado, 0, 42, {0, 1, 2}), "a cell outside 0, 1, 2");
+             r.unless(g.cantidad[7] == 0 || g.cantidad[7] == 1, "the lock is ", g.cantidad[7]);
+             for (std::size_t c = 0; c < 7; ++c) {
+                 r.unless(g.cantidad[c] >= 0 && g.cantidad[c] <= 6, "column ", c, " holds ",
+                          g.cantidad[c]);
+                 // Pieces lie on each other from the bottom of the column up;
+                 // a won round empties the cells and locks the counts as they are.
+                 for (std::int32_t row = 0; row < 6; ++row) {
+                     const bool filled = g.estado[6 * c + static_cast<std::size_t>(row)] != 0;
+                     const bool expected = g.cantidad[7] == 0 && row < g.cantidad[c];
+                     r.unless(filled == expected, "column ", c, " row ", row,
+                              filled ? " filled" : " empty", " with ", g.cantidad[c],
+                              " pieces counted");
+                 }
+             }
+             r.unless(g.p1 >= 0 && g.p2 >= 0, "a negative score");
+             r.unless(g.b == 0 || g.b == 1, "b is ", g.b);
              return r.str();
          }},
         {"MolinoOri", millRules},

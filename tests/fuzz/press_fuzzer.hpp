@@ -23,6 +23,7 @@ struct GameInspector {
 private:
     static std::string millRules(const Scene& scene);
     template <class G> static std::string pegRules(const G& game, std::int32_t flag);
+    template <class G> static std::string marksRules(const G& game, std::size_t cells);
 };
 
 } // namespace quince
