@@ -42,6 +42,24 @@ DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std
 DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect rect,
                                    std::string_view heading, std::string_view body);
 
+// The two panels of a game that explains itself: the play panel `todo` over
+// `playArea`, the information panel with the rules over `rulesArea`, and the
+// "Reglas" button at `buttonArea`, outside both so that it works from either.
+// Hands the game both panels, records them as its fields and binds the button
+// to its `Informacion`. Gives the play panel, for the game's own layout.
+template <class G>
+DisplayObject& addPanels(Scene& scene, DisplayObject& parent, G& game, Rect playArea,
+                         Rect rulesArea, Rect buttonArea, std::string_view rules) {
+    game.todo = &scene.expose("todo", parent.add<DisplayObject>("todo", playArea));
+    game.informacion =
+        &scene.expose("informacion", addInformationPanel(parent, "informacion", rulesArea,
+                                                         "C\u00f3mo se juega", rules));
+    addButton(parent, "reglas", buttonArea, "Reglas").bind("Informacion", [&game] {
+        game.Informacion();
+    });
+    return *game.todo;
+}
+
 // The background and the top bar of a game screen: the way back to the menu on
 // the left, the title, and a new-game button that loads the scene afresh through
 // the menu operation `newGameOperation`. Gives the area below the bar.

@@ -1,6 +1,6 @@
-#include "games/claiming/panels.hpp"
 #include "games/claiming/papa.hpp"
 #include "games/claiming/scenes.hpp"
+#include "games/claiming/score_card.hpp"
 #include "shell/theme.hpp"
 
 #include <functional>
@@ -84,9 +84,9 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
 
     using theme::margin;
     constexpr float bottomRow = 980;
-    auto& todo = claiming::addPanels(*scene, content, game, bottomRow,
-                                     {(Scene::width - 240) / 2, bottomRow, 240, theme::touch},
-                                     "C\u00f3mo se juega", rules);
+    auto& todo = theme::addPanels(*scene, content, game, {0, 0, content.rect.w, content.rect.h},
+                                  {margin, 16, Scene::width - 2 * margin, bottomRow - 32},
+                                  {(Scene::width - 240) / 2, bottomRow, 240, theme::touch}, rules);
 
     // Blue's boxes on the left, red's on the right, whose turn between them on a
     // light card, where pure blue and pure red both read well.

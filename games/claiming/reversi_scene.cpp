@@ -1,6 +1,6 @@
-#include "games/claiming/panels.hpp"
 #include "games/claiming/reversi.hpp"
 #include "games/claiming/scenes.hpp"
+#include "games/claiming/score_card.hpp"
 #include "shell/theme.hpp"
 
 namespace quince {
@@ -42,9 +42,10 @@ std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
     using theme::margin;
     constexpr float inner = Scene::width - 2 * margin;
     constexpr float bottomRow = 980;
-    auto& todo = claiming::addPanels(*scene, content, game, bottomRow,
-                                     {Scene::width - margin - 180, bottomRow, 180, theme::touch},
-                                     "C\u00f3mo se juega", rules);
+    auto& todo =
+        theme::addPanels(*scene, content, game, {0, 0, content.rect.w, content.rect.h},
+                         {margin, 16, Scene::width - 2 * margin, bottomRow - 32},
+                         {Scene::width - margin - 180, bottomRow, 180, theme::touch}, rules);
 
     // The head of the screen: the prompt while bombs are hidden, the bombs each
     // player stepped on while uncovering, with the bomb picture between them.

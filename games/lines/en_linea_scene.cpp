@@ -37,9 +37,19 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
     constexpr float half = (Scene::width - 3 * margin) / 2;
     constexpr float panelHeight = 1000;
 
-    auto& todo = scene->expose(
-        "todo", content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, panelHeight}));
-    game.todo = &todo;
+    // The board fills the middle; under it one banner place, then the buttons.
+    constexpr float cell = 84;
+    constexpr float gap = 8;
+    constexpr float arrowZone = 56;
+    constexpr float boardTop = 166 + arrowZone;
+    constexpr float boardWidth = enLineaColumnas * cell + (enLineaColumnas + 1) * gap;
+    constexpr float boardHeight = enLineaAltura * cell + (enLineaAltura + 1) * gap;
+    constexpr float boardLeft = (Scene::width - boardWidth) / 2;
+    constexpr float bannerTop = boardTop + boardHeight + 24;
+    constexpr float buttonsTop = bannerTop + 134;
+    auto& todo = theme::addPanels(*scene, content, game, {0, 0, Scene::width, panelHeight},
+                                  {margin, 16, width, buttonsTop - 32},
+                                  {2 * margin + half, buttonsTop, half, theme::touch}, reglas);
 
     // Score cards: green on the left, red on the right.
     const auto scoreCard = [&](std::string_view field, float x, std::string_view caption,
@@ -59,13 +69,6 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
     // The standing grid: a column is one tall touch area with an arrow above
     // the board, its six holes and the pieces that may fill them, place 0 at
     // the bottom.
-    constexpr float cell = 84;
-    constexpr float gap = 8;
-    constexpr float arrowZone = 56;
-    constexpr float boardTop = 166 + arrowZone;
-    constexpr float boardWidth = enLineaColumnas * cell + (enLineaColumnas + 1) * gap;
-    constexpr float boardHeight = enLineaAltura * cell + (enLineaAltura + 1) * gap;
-    constexpr float boardLeft = (Scene::width - boardWidth) / 2;
     todo.add<DisplayObject>("tablero", Rect{boardLeft, boardTop, boardWidth, boardHeight},
                             Look{Shape::RoundedBox, theme::surfaceRaised, 0, 28});
     static constexpr std::array<void (EnLinea::*)(), enLineaColumnas> columnOps{
@@ -101,7 +104,6 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
     }
 
     // Only one round can be won at a time, so both banners share a place.
-    const float bannerTop = boardTop + boardHeight + 24;
     game.Ganaste2 = &scene->expose(
         "Ganaste2", theme::addBanner(todo, "Ganaste2", {margin, bannerTop, width, 110},
                                      "\u00a1Gana el verde! \u25ce", verde));
@@ -111,18 +113,9 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
 
     // The new round lives on the play panel: the screen start it runs shows
     // that panel, so it is only offered while that panel is up.
-    const float buttonsTop = bannerTop + 134;
     auto& round = theme::addButton(todo, "nuevaRonda", {margin, buttonsTop, half, theme::touch},
                                    "Nueva ronda", theme::ButtonKind::Primary);
     round.bind("start", [&game] { game.start(); });
-
-    game.informacion = &scene->expose(
-        "informacion",
-        theme::addInformationPanel(content, "informacion", {margin, 16, width, buttonsTop - 32},
-                                   "Cuatro en l\u00ednea", reglas));
-    auto& info = theme::addButton(content, "botonInformacion",
-                                  {2 * margin + half, buttonsTop, half, theme::touch}, "Reglas");
-    info.bind("Informacion", [&game] { game.Informacion(); });
     return scene;
 }
 

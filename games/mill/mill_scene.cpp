@@ -110,9 +110,10 @@ std::string rules(std::string_view movingRule) {
 
 void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
                     std::string_view movingRule) {
-    const float contentHeight = content.rect.h;
-    auto& todo = content.add<DisplayObject>("todo", Rect{0, 0, Scene::width, contentHeight});
-    game.todo = &scene.expose("todo", todo);
+    auto& todo = theme::addPanels(
+        scene, content, game, {0, 0, Scene::width, content.rect.h},
+        {margin, turnTop, Scene::width - 2 * margin, buttonsTop - turnTop - 22},
+        {2 * margin + halfWidth, buttonsTop, halfWidth, theme::touch}, rules(movingRule));
 
     game.txtTurno = &scene.expose(
         "txtTurno",
@@ -138,18 +139,6 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
     auto& again = theme::addButton(todo, "reiniciar", {margin, buttonsTop, halfWidth, theme::touch},
                                    "Reiniciar", theme::ButtonKind::Primary);
     again.bind("start", [&game] { game.start(); });
-
-    game.informacion = &scene.expose(
-        "informacion", theme::addInformationPanel(
-                           content, "informacion",
-                           {margin, turnTop, Scene::width - 2 * margin, buttonsTop - turnTop - 22},
-                           "C\u00f3mo se juega", rules(movingRule)));
-
-    // Outside both panels, so that it reads the rules and comes back.
-    auto& info = theme::addButton(content, "botonInformacion",
-                                  {2 * margin + halfWidth, buttonsTop, halfWidth, theme::touch},
-                                  "Informaci\u00f3n");
-    info.bind("Informacion", [&game] { game.Informacion(); });
 }
 
 } // namespace quince

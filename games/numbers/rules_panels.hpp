@@ -16,18 +16,9 @@ DisplayObject& addRulesPanels(Scene& scene, DisplayObject& content, G& game,
     using theme::margin;
     constexpr float top = 128;
     const float height = content.rect.h - top;
-    auto& info = theme::addButton(content, "botonInformacion",
-                                  {Scene::width - margin - 200, 16, 200, theme::touch}, "Reglas");
-    info.bind("Informacion", [&game] { game.Informacion(); });
-    game.informacion = &scene.expose(
-        "informacion",
-        theme::addInformationPanel(content, "informacion",
-                                   {margin, top, Scene::width - 2 * margin, height - margin},
-                                   "C\u00f3mo se juega", rules));
-    auto& todo = scene.expose(
-        "todo", content.add<DisplayObject>("todo", Rect{0, top, Scene::width, height}));
-    game.todo = &todo;
-    return todo;
+    return theme::addPanels(scene, content, game, {0, top, Scene::width, height},
+                            {margin, top, Scene::width - 2 * margin, height - margin},
+                            {Scene::width - margin - 200, 16, 200, theme::touch}, rules);
 }
 
 } // namespace quince::numbers

@@ -28,7 +28,7 @@ std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
     auto& game = scene->makeGame<Luces>(context.clock);
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& content = theme::addGameFrame(*scene, cambio, "Luces", "Luces");
-    const PuzzleScreen screen = addPuzzleScreen(content, "Toques", "C\u00f3mo se juega", rules);
+    const PuzzleScreen screen = addPuzzleScreen(*scene, content, game, "Toques", rules);
 
     constexpr float cell = 120;
     constexpr float gap = 12;
@@ -61,7 +61,6 @@ std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
     }
 
     game.txtPuntaje = &scene->expose("txtPuntaje", screen.count);
-    connectPanels(*scene, screen, game);
     return scene;
 }
 

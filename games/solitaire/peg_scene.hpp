@@ -38,7 +38,7 @@ std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& na
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& content = theme::addGameFrame(*scene, cambio, title, name);
     const PuzzleScreen screen =
-        addPuzzleScreen(content, "Fichas en el tablero", "C\u00f3mo se juega", pegRules);
+        addPuzzleScreen(*scene, content, game, "Fichas en el tablero", pegRules);
 
     // As large as the screen's width allows, up to a comfortable touch target.
     constexpr float pad = 12;
@@ -96,7 +96,6 @@ std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& na
     }
 
     game.txtcant = &scene->expose("txtcant", screen.count);
-    connectPanels(*scene, screen, game);
     return scene;
 }
 
