@@ -114,7 +114,7 @@ void Painter::flush(SDL_Color colour) {
     if (!aligned_.empty())
         SDL_RenderFillRects(renderer_, aligned_.data(), static_cast<int>(aligned_.size()));
     solid_.clear();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, writesAlpha_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     for (int level = 1; level < levels; ++level) {
         auto& points = edge_[level];
         if (points.empty())
@@ -185,30 +185,38 @@ void Painter::strokeRing(SDL_FRect r, float thickness, SDL_Color colour) {
     });
 }
 
-void Painter::strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color colour) {
-    const float h = thickness / 2;
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float length = std::hypot(dx, dy);
-    // The body of the segment, a rectangle turned along it.
-    const float nx = length > 0 ? -dy / length * h : 0, ny = length > 0 ? dx / length * h : 0;
-    const std::array<SDL_FPoint, 4> body{
-        {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}}};
-    // The round-ended segment is convex, so along a line it is one stretch: from
-    // the leftmost to the rightmost of the two end discs and the body.
-    fill(std::min(a.y, b.y) - h, std::max(a.y, b.y) + h, colour, [&](float y, Spans& out) {
-        Spans parts;
-        float left = 1e9f, right = -1e9f;
-        const auto take = [&](const Spans& s) {
-            for (int i = 0; i < s.count; ++i) {
-                left = std::min(left, s.left[i]);
-                right = std::max(right, s.right[i]);
-            }
-        };
+namespace {
+
+// Where a round-ended segment lies along the line at height y: from the leftmost
+// to the rightmost of its two end discs and its body, for the shape is convex.
+struct Stroke {
+    SDL_FPoint a, b;
+    float h;
+    std::array<SDL_FPoint, 4> body;
+
+    Stroke(SDL_FPoint a, SDL_FPoint b, float thickness) : a(a), b(b), h(thickness / 2) {
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length = std::hypot(dx, dy);
+        const float nx = length > 0 ? -dy / length * h : 0, ny = length > 0 ? dx / length * h : 0;
+        body = {{{a.x + nx, a.y + ny},
+                 {b.x + nx, b.y + ny},
+                 {b.x - nx, b.y - ny},
+                 {a.x - nx, a.y - ny}}};
+    }
+    float top() const { return std::min(a.y, b.y) - h; }
+    float bottom() const { return std::max(a.y, b.y) + h; }
+
+    // The stretch at height y; false when the line misses the stroke.
+    bool at(float y, float& left, float& right) const {
+        left = 1e9f;
+        right = -1e9f;
+        Painter::Spans parts;
         ellipseAt(a.x, a.y, h, h, y, parts);
-        take(parts);
-        parts = {};
         ellipseAt(b.x, b.y, h, h, y, parts);
-        take(parts);
+        for (int i = 0; i < parts.count; ++i) {
+            left = std::min(left, parts.left[i]);
+            right = std::max(right, parts.right[i]);
+        }
         for (int i = 0; i < 4; ++i) {
             const SDL_FPoint& p = body[i];
             const SDL_FPoint& q = body[(i + 1) % 4];
@@ -218,7 +226,40 @@ void Painter::strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color 
                 right = std::max(right, x);
             }
         }
-        out.add(left, right);
+        return left < right;
+    }
+};
+
+} // namespace
+
+void Painter::strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color colour) {
+    const Stroke stroke(a, b, thickness);
+    fill(stroke.top(), stroke.bottom(), colour, [&](float y, Spans& out) {
+        float left = 0, right = 0;
+        if (stroke.at(y, left, right))
+            out.add(left, right);
+    });
+}
+
+void Painter::strokeCross(SDL_FRect r, float thickness, SDL_Color colour) {
+    const float h = thickness / 2;
+    const Stroke down({r.x + h, r.y + h}, {r.x + r.w - h, r.y + r.h - h}, thickness);
+    const Stroke up({r.x + r.w - h, r.y + h}, {r.x + h, r.y + r.h - h}, thickness);
+    fill(r.y, r.y + r.h, colour, [&](float y, Spans& out) {
+        float l1 = 0, r1 = 0, l2 = 0, r2 = 0;
+        const bool first = down.at(y, l1, r1), second = up.at(y, l2, r2);
+        if (first && second && l2 <= r1 && l1 <= r2) {
+            out.add(std::min(l1, l2), std::max(r1, r2)); // the arms meet
+        } else {
+            if (first && second && l2 < l1) {
+                std::swap(l1, l2);
+                std::swap(r1, r2);
+            }
+            if (first)
+                out.add(l1, r1);
+            if (second)
+                out.add(l2, r2);
+        }
     });
 }
 

@@ -28,6 +28,13 @@ public:
     void strokeRing(SDL_FRect rect, float thickness, SDL_Color colour);
     // A thick segment with round ends.
     void strokeLine(SDL_FPoint a, SDL_FPoint b, float thickness, SDL_Color colour);
+    // Both diagonals of the rectangle as round-ended strokes that end half a
+    // stroke inside it, drawn as one shape, so that no pixel is drawn twice.
+    void strokeCross(SDL_FRect rect, float thickness, SDL_Color colour);
+
+    // Drawing into an empty picture of its own, a shape's edge pixels must hold
+    // their share as alpha rather than blend it into nothing.
+    void setWritesAlpha(bool writes) { writesAlpha_ = writes; }
 
     // Where a shape lies along one horizontal line: at most two stretches.
     struct Spans {
@@ -50,6 +57,7 @@ private:
     static constexpr int levels = 32;
 
     SDL_Renderer* renderer_;
+    bool writesAlpha_ = false;
     std::vector<SDL_Rect> solid_;
     std::vector<SDL_Rect> aligned_;
     std::array<std::vector<SDL_Point>, levels> edge_;

@@ -31,10 +31,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string a
 
 SceneRenderer::~SceneRenderer() {
     forgetText();
-    for (auto& [name, texture] : pictures_) {
-        if (texture)
-            SDL_DestroyTexture(texture);
-    }
+    forgetSprites();
+    for (auto& [name, surface] : pictures_)
+        SDL_FreeSurface(surface);
 }
 
 void SceneRenderer::forgetText() {
@@ -45,14 +44,31 @@ void SceneRenderer::forgetText() {
     texts_.clear();
 }
 
+void SceneRenderer::forgetSprites() {
+    for (auto& [key, texture] : sprites_) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    sprites_.clear();
+    for (auto& [key, texture] : tinted_) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    tinted_.clear();
+}
+
 void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
                          const Interaction& interaction) {
     if (scene.serial() != scene_) {
         // Elements of the old scene are gone; their addresses may come back.
         forgetText();
+        forgetSprites();
         scene_ = scene.serial();
     }
-    view_ = Viewport::fit(outputWidth, outputHeight);
+    const Viewport view = Viewport::fit(outputWidth, outputHeight);
+    if (view.scale != view_.scale)
+        forgetSprites();
+    view_ = view;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The bars around the design take the colour of the scene's background.
     const SDL_Color bars = toSdl(scene.root().look.colour);
@@ -96,12 +112,17 @@ void SceneRenderer::drawElement(const DisplayObject& element, const Interaction&
         const SDL_FRect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
         TextStyle style = field.style;
         style.align = Align::Left;
+        // A long entry is cut at the field's edge rather than spilling out of it.
+        const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y),
+                            static_cast<int>(box.w), static_cast<int>(box.h)};
+        SDL_RenderSetClipRect(renderer_, &clip);
         const float width = drawText(&field, field.text(), style, field.textColour, inner, false);
         if (interaction.focused == &field && interaction.caretOn) {
             const float h = style.size * view_.scale;
             painter_.fillRect({inner.x + width + 2, box.y + (box.h - h) / 2, 3 * view_.scale, h},
                               toSdl(field.textColour));
         }
+        SDL_RenderSetClipRect(renderer_, nullptr);
         break;
     }
     }
@@ -127,35 +148,74 @@ void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     if (colour.a == 0)
         return;
     const SDL_FRect box = view_.toPixels(element.bounds());
+    // Lines are left out: a stroke reaches past the rectangle it runs across.
+    const bool curved =
+        look.shape == Shape::Disc || look.shape == Shape::Ring || look.shape == Shape::Cross;
+    const int w = static_cast<int>(std::lround(box.w)), h = static_cast<int>(std::lround(box.h));
+    if (curved && colour.a == 255 && w > 0 && h > 0 && w * h <= 256 * 256) {
+        if (SDL_Texture* texture = sprite(look, w, h, colour)) {
+            const SDL_Rect target{static_cast<int>(std::lround(box.x)),
+                                  static_cast<int>(std::lround(box.y)), w, h};
+            SDL_RenderCopy(renderer_, texture, nullptr, &target);
+            return;
+        }
+    }
+    drawShape(painter_, look, box, colour);
+}
+
+void SceneRenderer::drawShape(Painter& painter, const Look& look, SDL_FRect box,
+                              SDL_Color colour) const {
     const float stroke = std::max(1.0f, look.stroke * view_.scale);
     switch (look.shape) {
     case Shape::None:
         break;
     case Shape::Rectangle:
-        painter_.fillRect(box, colour);
+        painter.fillRect(box, colour);
         break;
     case Shape::RoundedBox:
-        painter_.fillRoundedRect(box, look.radius * view_.scale, colour);
+        painter.fillRoundedRect(box, look.radius * view_.scale, colour);
         break;
     case Shape::Disc:
-        painter_.fillDisc(box, colour);
+        painter.fillDisc(box, colour);
         break;
     case Shape::Ring:
-        painter_.strokeRing(box, stroke, colour);
+        painter.strokeRing(box, stroke, colour);
         break;
-    case Shape::Cross: {
-        // The arms end half a stroke inside the box, round ends included.
-        const float h = stroke / 2;
-        painter_.strokeLine({box.x + h, box.y + h}, {box.x + box.w - h, box.y + box.h - h}, stroke,
-                            colour);
-        painter_.strokeLine({box.x + box.w - h, box.y + h}, {box.x + h, box.y + box.h - h}, stroke,
-                            colour);
+    case Shape::Cross:
+        painter.strokeCross(box, stroke, colour);
         break;
-    }
     case Shape::Line:
-        painter_.strokeLine({box.x, box.y}, {box.x + box.w, box.y + box.h}, stroke, colour);
+        painter.strokeLine({box.x, box.y}, {box.x + box.w, box.y + box.h}, stroke, colour);
         break;
     }
+}
+
+SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color colour) {
+    const int stroke = static_cast<int>(std::lround(look.stroke * view_.scale * 16));
+    const SpriteKey key{look.shape, w, h, stroke,
+                        static_cast<std::uint32_t>(colour.r) << 24 | colour.g << 16 |
+                            colour.b << 8 | colour.a};
+    if (const auto it = sprites_.find(key); it != sprites_.end())
+        return it->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        if (SDL_Renderer* own = SDL_CreateSoftwareRenderer(surface)) {
+            SDL_SetRenderDrawColor(own, colour.r, colour.g, colour.b, 0);
+            SDL_RenderClear(own);
+            Painter painter(own);
+            painter.setWritesAlpha(true);
+            drawShape(painter, look, {0, 0, static_cast<float>(w), static_cast<float>(h)}, colour);
+            SDL_RenderPresent(own);
+            SDL_DestroyRenderer(own);
+            texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            if (texture)
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
+        SDL_FreeSurface(surface);
+    }
+    sprites_.emplace(key, texture);
+    return texture;
 }
 
 float SceneRenderer::drawText(const void* key, const std::string& text, const TextStyle& style,
@@ -206,17 +266,50 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
     return w;
 }
 
-SDL_Texture* SceneRenderer::picture(const std::string& name) {
+SDL_Surface* SceneRenderer::picture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end())
         return it->second;
     const std::string path = assetDir_ + "/" + name + ".png";
-    SDL_Texture* texture = IMG_LoadTexture(renderer_, path.c_str());
-    if (!texture)
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* surface = nullptr;
+    if (!loaded) {
         std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
                      IMG_GetError());
-    else
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    pictures_.emplace(name, texture);
+    } else {
+        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
+    pictures_.emplace(name, surface);
+    return surface;
+}
+
+SDL_Texture* SceneRenderer::tinted(const std::string& name, int w, int h, SDL_Color tint) {
+    const TintKey key{
+        name, w, h, static_cast<std::uint32_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a};
+    if (const auto it = tinted_.find(key); it != tinted_.end())
+        return it->second;
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* source = picture(name);
+    SDL_Surface* scaled =
+        source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0) {
+        // Each channel times the tint, as the toolkit's colour means.
+        auto* row = static_cast<Uint8*>(scaled->pixels);
+        for (int y = 0; y < h; ++y, row += scaled->pitch) {
+            auto* pixel = reinterpret_cast<Uint32*>(row);
+            for (int x = 0; x < w; ++x) {
+                const Uint32 p = pixel[x];
+                const Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 255) * tint.r / 255,
+                             g = ((p >> 8) & 255) * tint.g / 255, b = (p & 255) * tint.b / 255;
+                pixel[x] = a << 24 | r << 16 | g << 8 | b;
+            }
+        }
+        texture = SDL_CreateTextureFromSurface(renderer_, scaled);
+        if (texture)
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_FreeSurface(scaled);
+    tinted_.emplace(key, texture);
     return texture;
 }
 
@@ -224,20 +317,20 @@ void SceneRenderer::drawImage(const ImageElement& image) {
     const SDL_Color tint = toSdl(image.colour());
     if (tint.a == 0)
         return;
-    SDL_Texture* texture = picture(image.picture);
-    if (!texture)
+    SDL_Surface* source = picture(image.picture);
+    if (!source)
         return;
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
     const SDL_FRect box = view_.toPixels(image.bounds());
     // Keep the picture's proportions, centred in its box.
-    const float scale = std::min(box.w / static_cast<float>(std::max(w, 1)),
-                                 box.h / static_cast<float>(std::max(h, 1)));
-    const SDL_FRect target{box.x + (box.w - w * scale) / 2, box.y + (box.h - h * scale) / 2,
-                           w * scale, h * scale};
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &target);
+    const float scale = std::min(box.w / static_cast<float>(std::max(source->w, 1)),
+                                 box.h / static_cast<float>(std::max(source->h, 1)));
+    const int w = std::max(1, static_cast<int>(std::lround(source->w * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(source->h * scale)));
+    if (SDL_Texture* texture = tinted(image.picture, w, h, tint)) {
+        const SDL_Rect target{static_cast<int>(std::lround(box.x + (box.w - w) / 2)),
+                              static_cast<int>(std::lround(box.y + (box.h - h) / 2)), w, h};
+        SDL_RenderCopy(renderer_, texture, nullptr, &target);
+    }
 }
 
 } // namespace quince::sdl

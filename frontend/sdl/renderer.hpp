@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace quince::sdl {
@@ -33,7 +35,9 @@ struct Interaction {
 };
 
 // Draws the visible element tree of a scene, in tree order. Rasterised text is
-// kept per element until its text, colour or size changes. (Tinting white text
+// kept per element until its text, colour or size changes. Small curved shapes
+// are kept too, as pictures: drawing one by rows costs the software renderer
+// three times what copying it does, most of it in the blended edge. (Tinting white text
 // instead would save rasterising on a colour change, but the software
 // renderer's tinted blit costs several times a plain one, every frame.)
 class SceneRenderer {
@@ -62,11 +66,18 @@ private:
     void drawElement(const DisplayObject& element, const Interaction& interaction,
                      bool withLook = true);
     void drawLook(const DisplayObject& element, bool held);
+    void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
+    // A small disc, ring or cross, drawn once into a picture of its own.
+    SDL_Texture* sprite(const Look& look, int w, int h, SDL_Color colour);
+    void forgetSprites();
     // Draws `text` in `box`; gives the width it took in pixels.
     float drawText(const void* key, const std::string& text, const TextStyle& style, Colour colour,
                    SDL_FRect box, bool wrap);
     void drawImage(const ImageElement& image);
-    SDL_Texture* picture(const std::string& name);
+    SDL_Surface* picture(const std::string& name);
+    // The picture at that size in that tint, made once: a scaled or tinted copy
+    // each frame is the software renderer's slowest path.
+    SDL_Texture* tinted(const std::string& name, int w, int h, SDL_Color tint);
     void forgetText();
 
     SDL_Renderer* renderer_;
@@ -76,7 +87,12 @@ private:
     Viewport view_;
     std::uint64_t scene_ = 0;
     std::unordered_map<const void*, CachedText> texts_;
-    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, SDL_Surface*> pictures_;
+    using TintKey = std::tuple<std::string, int, int, std::uint32_t>;
+    std::map<TintKey, SDL_Texture*> tinted_;
+    // Shape, size, stroke and colour of a sprite, in pixels.
+    using SpriteKey = std::tuple<Shape, int, int, int, std::uint32_t>;
+    std::map<SpriteKey, SDL_Texture*> sprites_;
     std::uint64_t rasterisations_ = 0;
 };
 
