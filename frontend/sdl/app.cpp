@@ -183,11 +183,11 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         SDL_DestroyWindow(window);
         return 1;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    if (std::getenv("QUINCE_VERBOSE"))
+    if (std::getenv("QUINCE_VERBOSE")) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
         std::fprintf(stderr, "quince: drawing with SDL's %s renderer\n", info.name);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
 
     int status = 0;
     {
@@ -197,6 +197,9 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
         Input input(host);
         bool running = true;
+        constexpr std::uint32_t frameMs = 16;
+        std::uint64_t shown = 0;
+        std::uint32_t lastPresent = 0;
         while (running) {
             const std::uint32_t frameStart = SDL_GetTicks();
             int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
@@ -210,19 +213,31 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             input.sceneMayHaveChanged();
             SDL_Event event;
             while (running && SDL_PollEvent(&event)) {
+                if (event.type == SDL_WINDOWEVENT)
+                    shown = 0; // exposed, resized or restored: draw afresh
                 running = input.handle(event, view, pixelsPerPoint);
                 input.sceneMayHaveChanged();
             }
             host.frame();
             input.sceneMayHaveChanged();
-            if (const Scene* scene = host.scene())
-                sceneRenderer.draw(*scene, outputW, outputH, input.interaction(SDL_GetTicks()));
-            SDL_RenderPresent(renderer);
-            if (!vsync) {
-                const std::uint32_t spent = SDL_GetTicks() - frameStart;
-                if (spent < 16)
-                    SDL_Delay(16 - spent);
+            // A frame that would look like the last one is not drawn again: a
+            // game at rest costs next to nothing.
+            const Scene* scene = host.scene();
+            const Interaction interaction = input.interaction(SDL_GetTicks());
+            const std::uint64_t look =
+                scene ? SceneRenderer::signature(*scene, outputW, outputH, interaction) : 0;
+            if (scene && (look != shown || SDL_GetTicks() - lastPresent > 1000)) {
+                sceneRenderer.draw(*scene, outputW, outputH, interaction);
+                SDL_RenderPresent(renderer);
+                shown = look;
+                lastPresent = SDL_GetTicks();
             }
+            // Vsync cannot be trusted to wait (SDL's software renderer says it
+            // has it and does not), so frames are paced by the clock as well;
+            // events that arrive meanwhile end the wait at once.
+            const std::uint32_t spent = SDL_GetTicks() - frameStart;
+            if (spent < frameMs && SDL_WaitEventTimeout(nullptr, static_cast<int>(frameMs - spent)))
+                continue;
         }
     }
     SDL_DestroyRenderer(renderer);

@@ -44,6 +44,44 @@ void SceneRenderer::forgetText() {
     texts_.clear();
 }
 
+std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int outputHeight,
+                                       const Interaction& interaction) {
+    // FNV-1a over what drawing reads: visibility, texts (by revision), colours.
+    std::uint64_t hash = 1469598103934665603ULL;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
+        hash *= 1099511628211ULL;
+    };
+    const auto mixColour = [&mix](Colour c) {
+        const SDL_Color b = toSdl(c);
+        mix(static_cast<std::uint64_t>(b.r) << 24 | b.g << 16 | b.b << 8 | b.a);
+    };
+    mix(scene.serial());
+    mix(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.held));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.focused) + interaction.caretOn);
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        mix(e.shown());
+        switch (e.kind()) {
+        case ElementKind::Text: {
+            const auto& label = static_cast<const TextLabel&>(e);
+            mix(label.revision());
+            break;
+        }
+        case ElementKind::Input:
+            mix(static_cast<const InputField&>(e).revision());
+            break;
+        case ElementKind::Image:
+            mixColour(static_cast<const ImageElement&>(e).colour());
+            break;
+        case ElementKind::Display:
+        case ElementKind::Button:
+            break;
+        }
+    });
+    return hash;
+}
+
 void SceneRenderer::forgetSprites() {
     for (auto& [key, texture] : sprites_) {
         if (texture)

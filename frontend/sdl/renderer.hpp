@@ -50,6 +50,11 @@ public:
     void draw(const Scene& scene, int outputWidth, int outputHeight,
               const Interaction& interaction = {});
 
+    // A fingerprint of everything a frame would show: two frames with the same
+    // one look the same, so the app need not draw the second.
+    static std::uint64_t signature(const Scene& scene, int outputWidth, int outputHeight,
+                                   const Interaction& interaction);
+
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
 
