@@ -33,8 +33,11 @@ constexpr std::array<Colour, 3> countColours{theme::win, theme::accent, theme::t
 } // namespace
 
 std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
-    auto [scene, game, todo] = numbers::makeNumberScene<Camaleon>(
-        context, "Numero4", "C\u00f3digo secreto", "Nuevo c\u00f3digo", reglas);
+    auto made = numbers::makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
+                                                   "Nuevo c\u00f3digo", reglas);
+    auto& scene = made.scene;
+    auto& game = made.game;
+    auto& todo = made.todo;
 
     using numbers::innerWidth;
     using theme::margin;

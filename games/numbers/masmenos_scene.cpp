@@ -45,8 +45,11 @@ DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
 } // namespace
 
 std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
-    auto [scene, game, todo] = numbers::makeNumberScene<masmenos>(
-        context, "MasMenos", "M\u00e1s y menos", "Otra partida", reglas);
+    auto made = numbers::makeNumberScene<masmenos>(context, "MasMenos", "M\u00e1s y menos",
+                                                   "Otra partida", reglas);
+    auto& scene = made.scene;
+    auto& game = made.game;
+    auto& todo = made.todo;
 
     using numbers::halfWidth;
     using numbers::innerWidth;

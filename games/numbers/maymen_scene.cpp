@@ -20,8 +20,11 @@ constexpr std::string_view reglas =
 } // namespace
 
 std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
-    auto [scene, game, todo] = numbers::makeNumberScene<MayMen>(
-        context, "MayorMenor", "Mayor o menor", "Otra partida", reglas);
+    auto made = numbers::makeNumberScene<MayMen>(context, "MayorMenor", "Mayor o menor",
+                                                 "Otra partida", reglas);
+    auto& scene = made.scene;
+    auto& game = made.game;
+    auto& todo = made.todo;
 
     using numbers::halfWidth;
     using numbers::innerWidth;
