@@ -25,7 +25,12 @@ void TextLabel::setText(std::string_view text) {
     // Frames rewrite labels every time; only a real change costs anything.
     if (text == text_)
         return;
-    text_ = utf8::sanitize(text);
+    // Text that needed mending compares unequal to what it became; compare
+    // the mended form before calling it a change.
+    std::string clean = utf8::sanitize(text);
+    if (clean == text_)
+        return;
+    text_ = std::move(clean);
     ++revision_;
 }
 

@@ -107,8 +107,8 @@ void Camaleon::refresh() {
 
 void Camaleon::start() {
     // A new game clears everything the last one left, not only the labels: the
-    // counts, the match and its colour would otherwise carry over row by row,
-    // and the field would still hold the last code for the first guess.
+    // counts, the match and its colour would otherwise carry over row by row.
+    // The field keeps its text, as a second start always has.
     Cont = 0;
     a = 0;
     iBien.fill(0);
@@ -120,7 +120,6 @@ void Camaleon::start() {
         txtMal[r]->setText("");
         txtMaso[r]->setText("");
     }
-    Ingreso->setText("");
     NumRandom();
     showPlayPanel(todo, informacion);
 }
