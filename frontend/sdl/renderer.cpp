@@ -16,6 +16,18 @@ SDL_Color toSdl(Colour c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+namespace {
+
+// A picture for drawing over what lies below it, by its alpha.
+SDL_Texture* blendedTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+} // namespace
+
 Viewport Viewport::fit(int outputWidth, int outputHeight) {
     Viewport v;
     const float w = static_cast<float>(std::max(outputWidth, 1));
@@ -246,9 +258,7 @@ SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color col
             drawShape(painter, look, {0, 0, static_cast<float>(w), static_cast<float>(h)}, colour);
             SDL_RenderPresent(own);
             SDL_DestroyRenderer(own);
-            texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            if (texture)
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            texture = blendedTexture(renderer_, surface);
         }
         SDL_FreeSurface(surface);
     }
@@ -281,13 +291,10 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
         ++rasterisations_;
         if (!surface)
             return 0;
-        cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        cached.texture = blendedTexture(renderer_, surface);
         cached.w = surface->w;
         cached.h = surface->h;
         SDL_FreeSurface(surface);
-        if (!cached.texture)
-            return 0;
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
     }
     if (!cached.texture)
         return 0;
@@ -342,9 +349,7 @@ SDL_Texture* SceneRenderer::tinted(const std::string& name, int w, int h, SDL_Co
                 pixel[x] = a << 24 | r << 16 | g << 8 | b;
             }
         }
-        texture = SDL_CreateTextureFromSurface(renderer_, scaled);
-        if (texture)
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        texture = blendedTexture(renderer_, scaled);
     }
     SDL_FreeSurface(scaled);
     tinted_.emplace(key, texture);
