@@ -28,7 +28,7 @@ tail -n 1 build-fuzz/fuzz.log
 rm -rf "$corpus"
 
 echo "== the same under the sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
   -DQUINCE_FRONTEND=OFF -DQUINCE_BENCH=OFF >/dev/null
 cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")

@@ -6,7 +6,10 @@
 // quince-script file. Each run happens in a child process, so a crash or a
 // sanitizer's report is a finding like any other and can be shrunk too.
 //
-//   press_fuzzer [--scene NAME|all] [--runs R] [--steps N] [--seed S]
+//   press_fuzzer [--scene NAME|all] [--runs R] [--steps N] [--seed S] [--shard K/N]
+//
+// --shard K/N takes every N-th scene of the table from the K-th on (K from 0),
+// so that N processes share the scenes.
 
 #include "tests/fuzz/press_fuzzer.hpp"
 #include "games/registry.hpp"
@@ -234,6 +237,7 @@ int main(int argc, char** argv) {
     std::string only = "all";
     int runs = 20, steps = 500;
     std::uint64_t seed = 1;
+    int shard = 0, shards = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--scene")
@@ -244,13 +248,20 @@ int main(int argc, char** argv) {
             steps = std::atoi(argv[i + 1]);
         else if (flag == "--seed")
             seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (flag == "--shard" && std::sscanf(argv[i + 1], "%d/%d", &shard, &shards) != 2)
+            shards = 0;
+    }
+    if (shards < 1 || shard < 0 || shard >= shards) {
+        std::cerr << "press_fuzzer: --shard takes K/N with 0 <= K < N\n";
+        return 2;
     }
     int findings = 0;
     long long total = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (const SceneEntry& entry : sceneTable()) {
-        const std::string name(entry.name);
-        if (only != "all" && only != name)
+    const auto scenes = sceneTable();
+    for (std::size_t index = 0; index < scenes.size(); ++index) {
+        const std::string name(scenes[index].name);
+        if ((only != "all" && only != name) || static_cast<int>(index % shards) != shard)
             continue;
         int sceneFindings = 0;
         for (int run = 0; run < runs; ++run) {
