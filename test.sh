@@ -4,7 +4,7 @@
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 jobs=$(nproc)
 
 echo "== build and test"
@@ -13,19 +13,23 @@ cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
 echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s"
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON \
-  -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target script_fuzzer
-corpus=$(mktemp -d)
-cp tests/scripts/*.qs "$corpus"/
-if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
-  -dict=tests/fuzz/script.dict -artifact_prefix=build-fuzz/ "$corpus" >build-fuzz/fuzz.log 2>&1; then
-  tail -n 40 build-fuzz/fuzz.log
-  echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
-  exit 1
+if ! command -v clang++ >/dev/null; then
+  echo "clang++ is missing: no fuzzing"
+else
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON \
+    -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
+  cmake --build build-fuzz --target script_fuzzer
+  corpus=$(mktemp -d)
+  cp tests/scripts/*.qs "$corpus"/
+  if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
+    -dict=tests/fuzz/script.dict -artifact_prefix=build-fuzz/ "$corpus" >build-fuzz/fuzz.log 2>&1; then
+    tail -n 40 build-fuzz/fuzz.log
+    echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
+    exit 1
+  fi
+  tail -n 1 build-fuzz/fuzz.log
+  rm -rf "$corpus"
 fi
-tail -n 1 build-fuzz/fuzz.log
-rm -rf "$corpus"
 
 echo "== the same under the sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \

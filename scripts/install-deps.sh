@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Quince need,
 # only those that are missing. Uses sudo when not run as root.
+#   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh --test   also what the tests, benchmarks and fuzzing need
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-dev
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,15 +21,23 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null; then
   as_root=(sudo)
 else
-  echo "These packages are missing and there is no sudo: ${missing[*]}" >&2
+  echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
   exit 1
 fi
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+  # Some releases name clang's runtime differently; everything but the
+  # fuzzing stage of the tests works without it.
+  required=()
+  for p in "${missing[@]}"; do
+    [ "$p" = libclang-rt-dev ] || required+=("$p")
+  done
+  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${required[@]}"
+fi
