@@ -33,6 +33,7 @@ fi
 
 echo "== the same under the sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
-  -DQUINCE_FRONTEND=OFF -DQUINCE_BENCH=OFF >/dev/null
+  -DQUINCE_FRONTEND=ON -DQUINCE_BENCH=OFF >/dev/null
 cmake --build build-asan
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+(cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
+  ctest --output-on-failure -j "$jobs")

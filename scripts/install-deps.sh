@@ -30,14 +30,7 @@ else
   exit 1
 fi
 echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-if ! "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-  # Some releases name clang's runtime differently; everything but the
-  # fuzzing stage of the tests works without it.
-  required=()
-  for p in "${missing[@]}"; do
-    [ "$p" = libclang-rt-dev ] || required+=("$p")
-  done
-  "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${required[@]}"
-fi
+# Passed through env: sudo would drop an exported variable, and apt would ask.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

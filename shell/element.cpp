@@ -2,6 +2,8 @@
 
 #include "shell/utf8.hpp"
 
+#include <string>
+
 namespace quince {
 
 bool DisplayObject::visible() const {
@@ -43,6 +45,8 @@ void TextLabel::setColour(Colour colour) {
 
 void InputField::setText(std::string_view text) {
     std::string clean = utf8::sanitize(text);
+    // One line of text: a pasted line break or tab has no place in it.
+    std::erase_if(clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     if (maxLength > 0)
         clean = std::string(utf8::prefix(clean, maxLength));
     if (clean == text_)

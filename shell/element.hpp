@@ -77,6 +77,8 @@ public:
         return ref;
     }
 
+    // Where and how the element is drawn: the scene's to set while it builds
+    // its tree, fixed after that (a game only shows, hides, writes and colours).
     Rect rect;
     Look look;
 
@@ -128,8 +130,8 @@ private:
     Colour colour_;
 };
 
-// One line of text entry. Whatever arrives is kept as well-formed UTF-8 and cut
-// to `maxLength` characters (code points; 0 means no limit).
+// One line of text entry. Whatever arrives is kept as well-formed UTF-8 without
+// control characters, cut to `maxLength` characters (code points; 0 means no limit).
 class InputField : public DisplayObject {
 public:
     InputField(std::string name, Rect rect, TextStyle style, Colour textColour, Look look)

@@ -53,10 +53,10 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     constexpr float columnWidth = (Scene::width - 2 * margin - gap) / 2;
     constexpr float cardHeight = 108;
     constexpr float top = 262;
-    const auto column = [&](float x, std::string_view heading, const std::array<Entry, 8>& entries,
-                            Colour accent) {
-        theme::addLabel(root, std::string("encabezado") + (x == margin ? "Dos" : "Uno"),
-                        {x, 206, columnWidth, 44}, heading, 30, accent, Align::Centre, true);
+    const auto column = [&](float x, std::string_view name, std::string_view heading,
+                            const std::array<Entry, 8>& entries, Colour accent) {
+        theme::addLabel(root, "encabezado" + std::string(name), {x, 206, columnWidth, 44}, heading,
+                        30, accent, Align::Centre, true);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const auto& entry = entries[i];
             auto& button = theme::addButton(
@@ -68,8 +68,8 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
             button.bind(std::string(entry.operation), [&cambio, op] { (cambio.*op)(); });
         }
     };
-    column(margin, "Dos jugadores", twoPlayers, theme::sideOne);
-    column(margin + columnWidth + gap, "Un jugador", onePlayer, theme::sideTwo);
+    column(margin, "Dos", "Dos jugadores", twoPlayers, theme::sideOne);
+    column(margin + columnWidth + gap, "Uno", "Un jugador", onePlayer, theme::sideTwo);
     return scene;
 }
 

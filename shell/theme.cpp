@@ -2,6 +2,9 @@
 
 #include "shell/utf8.hpp"
 
+#include <stdexcept>
+#include <string>
+
 namespace quince::theme {
 
 Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::string caption,
@@ -60,8 +63,12 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
              Align::Centre, true);
     auto& again =
         addButton(root, "nuevaPartida", {Scene::width - margin - 150, 36, 150, 84}, "Nueva");
-    if (const auto op = CambioEscena::operation(newGameOperation))
-        again.bind(std::string(newGameOperation), [&cambio, op] { (cambio.*op)(); });
+    // A misspelt operation would leave a button that does nothing: fail the
+    // scene's construction instead, which every scene's tests do.
+    const auto op = CambioEscena::operation(newGameOperation);
+    if (!op)
+        throw std::logic_error("no menu operation " + std::string(newGameOperation));
+    again.bind(std::string(newGameOperation), [&cambio, op] { (cambio.*op)(); });
     return root.add<DisplayObject>("contenido",
                                    Rect{0, barHeight, Scene::width, Scene::height - barHeight});
 }

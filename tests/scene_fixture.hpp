@@ -26,17 +26,18 @@ protected:
     void press(std::string_view operation) {
         ASSERT_EQ(host.press(operation), Host::Press::Done) << "pressing " << operation;
     }
-    const std::string& sceneName() const { return host.scene()->name(); }
+    std::string sceneName() const { return host.scene() ? host.scene()->name() : ""; }
 
     // The element behind a public field ("Circulo[4]"); fails the test when missing.
     DisplayObject& field(std::string_view name) const {
-        for (const auto& f : host.scene()->fields()) {
-            if (f.name == name)
-                return *f.element;
+        if (const Scene* scene = host.scene()) {
+            for (const auto& f : scene->fields()) {
+                if (f.name == name)
+                    return *f.element;
+            }
         }
-        ADD_FAILURE() << "no field " << name << " in scene " << host.scene()->name();
-        static DisplayObject missing("missing", {});
-        return missing;
+        ADD_FAILURE() << "no field " << name << " in scene " << sceneName();
+        return missing_;
     }
     DisplayObject& field(std::string_view name, int index) const {
         return field(std::string(name) + "[" + std::to_string(index) + "]");
@@ -50,6 +51,7 @@ protected:
     Host host;
 
 private:
+    mutable DisplayObject missing_{"missing", {}};
     static std::string textOf(const DisplayObject& e) {
         if (e.kind() == ElementKind::Text)
             return static_cast<const TextLabel&>(e).text();

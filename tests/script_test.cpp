@@ -84,6 +84,20 @@ dump
     EXPECT_NE(run.out.find(R"({"scene": "Tateti")"), std::string::npos) << "the good lines ran";
 }
 
+TEST(QuinceScript, CommentsRunToTheEndOfTheLineExceptInType) {
+    const ScriptRun run =
+        runScript("load Numero4\t# the code breaker\ntype 12#4\nframe#\ndump # all\n"
+                  "press Informacion\ntype 5678\n");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(R"("Ingreso": {"shown": true, "visible": true, "text": "12#4"})"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(R"({"error": "line 6: the input field is hidden"})"), std::string::npos)
+        << "as on a screen, a hidden field takes no typing\n"
+        << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
+}
+
 TEST(QuinceScript, VelmoraIsRecordedInOpened) {
     const ScriptRun run = runScript("press Velmora\ndump\n");
     EXPECT_EQ(run.status, 0);

@@ -249,6 +249,8 @@ TEST(InputField, CapsByCharactersNotBytes) {
     field.setText(
         "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"); // five euro signs
     EXPECT_EQ(utf8::length(field.text()), 4u);
+    field.setText("1\n2\t3\x7F"); // a pasted line is still one line
+    EXPECT_EQ(field.text(), "123");
 }
 
 } // namespace

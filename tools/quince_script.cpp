@@ -3,6 +3,7 @@
 #include "games/registry.hpp"
 #include "tools/script.hpp"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>

@@ -90,22 +90,25 @@ bool ScriptRunner::runLine(std::string_view raw) {
     if (line.empty() || line.front() == '#')
         return true;
 
-    const auto space = line.find_first_of(" \t");
+    const auto space = line.find_first_of(" \t#");
     const std::string_view command = line.substr(0, space);
-    std::string_view rest = space == std::string_view::npos ? "" : line.substr(space + 1);
+    std::string_view rest = space == std::string_view::npos ? ""
+                            : line[space] == '#'            ? line.substr(space)
+                                                            : line.substr(space + 1);
 
     if (command == "type") {
         InputField* field = host_.scene() ? host_.scene()->inputField() : nullptr;
         if (!field)
             return fail("this scene has no input field");
+        // As on a screen: a field that cannot be seen cannot be typed into.
+        if (!field->visible())
+            return fail("the input field is hidden");
         field->setText(rest);
         return true;
     }
 
-    if (const auto comment = rest.find(" #"); comment != std::string_view::npos)
-        rest = rest.substr(0, comment);
-    if (rest.size() > 0 && rest.front() == '#')
-        rest = {};
+    // No scene or operation name holds a '#': whatever follows one is a comment.
+    rest = rest.substr(0, rest.find('#'));
     const std::string_view argument = trim(rest);
     const auto noArgument = [&] {
         return argument.empty() ? true : fail("'" + std::string(command) + "' takes no argument");

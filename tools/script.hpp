@@ -41,14 +41,15 @@ inline constexpr std::string_view scriptHelp = R"(usage: quince-script [FILE]
 
 Plays Quince's scenes without a screen. Reads commands from FILE, or from
 standard input when FILE is missing or is "-", one command per line. The
-menu scene "Intro" is loaded first, as when the app opens. A line whose
-first non-blank character is # is a comment; so is the rest of a line
-after " #", except in type, which takes the whole rest of its line.
+menu scene "Intro" is loaded first, as when the app opens. A # starts a
+comment that runs to the end of the line, except in type, which takes the
+whole rest of its line as the text.
 
   load NAME    load scene NAME, as the menu would; its screen start runs
   frame [N]    N frame refreshes (default 1, at most 1000000)
   press OP     press the first visible button bound to operation OP
-  type TEXT    the rest of the line becomes the text of the scene's input field
+  type TEXT    the rest of the line becomes the text of the scene's input
+               field, as typed by a player (so not into a hidden field)
   wait MS      advance the simulated clock by MS milliseconds
   dump         print the state of the scene's fields as one JSON line
 
@@ -62,7 +63,8 @@ The clock starts at 0 and moves only with wait, and by 1 ms after every
 1000 reads, so a script always draws the same random numbers.
 
 A line that cannot be carried out (an unknown command, scene or operation, a
-hidden button, a bad number) prints {"error": "..."} and changes nothing.
+hidden button or field, a bad number) prints {"error": "..."} and changes
+nothing.
 Exit status: 0 when every line was carried out, 1 when some line failed,
 2 when FILE cannot be read.
 )";

@@ -189,7 +189,6 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         std::fprintf(stderr, "quince: drawing with SDL's %s renderer\n", info.name);
     }
 
-    int status = 0;
     {
         SdlPlatform platform;
         Host host(platform, sceneTable());
@@ -236,13 +235,13 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             // has it and does not), so frames are paced by the clock as well;
             // events that arrive meanwhile end the wait at once.
             const std::uint32_t spent = SDL_GetTicks() - frameStart;
-            if (spent < frameMs && SDL_WaitEventTimeout(nullptr, static_cast<int>(frameMs - spent)))
-                continue;
+            if (spent < frameMs)
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(frameMs - spent));
         }
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
-    return status;
+    return 0;
 }
 
 } // namespace quince::sdl

@@ -68,8 +68,15 @@ Fonts::Fonts(const std::string& path) {
 }
 
 Fonts::~Fonts() {
-    for (auto& [key, font] : open_)
-        TTF_CloseFont(font);
+    closeAll();
+}
+
+void Fonts::closeAll() {
+    for (auto& [key, font] : open_) {
+        if (font)
+            TTF_CloseFont(font);
+    }
+    open_.clear();
 }
 
 TTF_Font* Fonts::get(int pixelSize, bool bold) {

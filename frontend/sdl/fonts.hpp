@@ -23,6 +23,9 @@ public:
     const std::string& regularPath() const { return regular_; }
     // A font at that size, or null when there is none.
     TTF_Font* get(int pixelSize, bool bold);
+    // Closes every size opened so far: after a resize the old sizes are not
+    // wanted again, and each holds a file and a face open.
+    void closeAll();
 
 private:
     std::string regular_;

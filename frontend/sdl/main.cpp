@@ -9,6 +9,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -116,14 +118,14 @@ int main(int argc, char** argv) {
     if (const int status = parse(argc, argv, options))
         return status < 0 ? 0 : status;
 
-    quince::SimulatedPlatform probe;
-    if (!quince::Host(probe, quince::sceneTable()).knows(options.scene)) {
+    const auto scenes = quince::sceneTable();
+    if (std::none_of(scenes.begin(), scenes.end(),
+                     [&](const quince::SceneEntry& e) { return e.name == options.scene; })) {
         std::fprintf(stderr, "quince: there is no scene named \"%s\"\n", options.scene.c_str());
         return 2;
     }
 
     const bool offscreen = !options.screenshot.empty();
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quince: cannot start SDL: %s\n", SDL_GetError());
         return 1;

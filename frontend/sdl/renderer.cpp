@@ -116,8 +116,10 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
         scene_ = scene.serial();
     }
     const Viewport view = Viewport::fit(outputWidth, outputHeight);
-    if (view.scale != view_.scale)
+    if (view.scale != view_.scale) {
         forgetSprites();
+        fonts_.closeAll();
+    }
     view_ = view;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     // The bars around the design take the colour of the scene's background.

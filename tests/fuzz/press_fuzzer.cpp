@@ -99,7 +99,7 @@ std::vector<std::string> operationsOf(const Scene& scene) {
 
 // Plays `steps` against a fresh host and checks after each one. Gives the
 // index of the first step after which something is broken, or -1.
-int play(const std::string& sceneName, const std::vector<Step>& steps, std::string* why) {
+int play(const std::vector<Step>& steps, std::string* why) {
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     std::ostringstream sink;
@@ -129,22 +129,27 @@ int play(const std::string& sceneName, const std::vector<Step>& steps, std::stri
             }
         }
     }
-    (void)sceneName;
     return -1;
 }
 
 // Runs `play` in a child: a crash, an abort or a sanitizer report counts as a
 // failure at an unknown step.
-bool fails(const std::string& sceneName, const std::vector<Step>& steps, std::string* why) {
+bool fails(const std::vector<Step>& steps, std::string* why) {
     int pipes[2];
-    if (pipe(pipes) != 0)
-        return false;
+    if (pipe(pipes) != 0) {
+        std::perror("press_fuzzer: pipe");
+        std::exit(2); // a run that cannot be made must not count as passed
+    }
     std::fflush(nullptr);
     const pid_t child = fork();
+    if (child < 0) {
+        std::perror("press_fuzzer: fork");
+        std::exit(2);
+    }
     if (child == 0) {
         close(pipes[0]);
         std::string reason;
-        const int at = play(sceneName, steps, &reason);
+        const int at = play(steps, &reason);
         if (at >= 0) {
             const std::string message = "step " + std::to_string(at + 1) + ": " + reason;
             [[maybe_unused]] auto n = write(pipes[1], message.data(), message.size());
@@ -212,19 +217,17 @@ std::vector<Step> generate(const std::string& sceneName, std::uint64_t seed, int
 }
 
 // Removes what the failure does not need: chunks first, then single steps.
-std::vector<Step> shrink(const std::string& sceneName, std::vector<Step> steps) {
+std::vector<Step> shrink(std::vector<Step> steps) {
     std::string why;
     for (std::size_t chunk = steps.size() / 2; chunk >= 1; chunk /= 2) {
         for (std::size_t at = 1; at + chunk <= steps.size();) {
             std::vector<Step> fewer(steps.begin(), steps.begin() + static_cast<long>(at));
             fewer.insert(fewer.end(), steps.begin() + static_cast<long>(at + chunk), steps.end());
-            if (fails(sceneName, fewer, &why))
+            if (fails(fewer, &why))
                 steps = std::move(fewer);
             else
                 at += chunk;
         }
-        if (chunk == 1)
-            break;
     }
     return steps;
 }
@@ -263,26 +266,27 @@ int main(int argc, char** argv) {
         const std::string name(scenes[index].name);
         if ((only != "all" && only != name) || static_cast<int>(index % shards) != shard)
             continue;
-        int sceneFindings = 0;
-        for (int run = 0; run < runs; ++run) {
+        int sceneFindings = 0, playedRuns = 0;
+        for (int run = 0; run < runs; ++run, ++playedRuns) {
             const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
             const auto played = generate(name, runSeed, steps);
             std::string why;
-            if (!fails(name, played, &why))
+            if (!fails(played, &why))
                 continue;
             ++sceneFindings;
-            const auto shortest = shrink(name, played);
-            fails(name, shortest, &why);
+            const auto shortest = shrink(played);
+            fails(shortest, &why);
             std::cout << "FINDING in " << name << " (seed " << runSeed << "): " << why
                       << "\n# shortest failing script, " << shortest.size() << " lines:\n";
             for (const auto& step : shortest)
                 std::cout << step.line << '\n';
+            ++playedRuns;
             break; // one finding per scene is enough to go on
         }
-        total += static_cast<long long>(runs) * steps;
+        total += static_cast<long long>(playedRuns) * steps;
         findings += sceneFindings;
-        std::cout << name << ": " << runs << " runs of " << steps << " steps, " << sceneFindings
-                  << " findings" << std::endl;
+        std::cout << name << ": " << playedRuns << " runs of " << steps << " steps, "
+                  << sceneFindings << " findings" << std::endl;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
