@@ -77,6 +77,25 @@ TEST_F(ScreenshotTest, CircleMarkerIsDrawnOnThePressedCellOnly) {
     SDL_FreeSurface(shot);
 }
 
+// A cross is drawn as one shape: full colour where its arms meet and along
+// them, the cell's colour between the arms.
+TEST_F(ScreenshotTest, CrossMarkerHasSolidArmsAndAnOpenMiddleOfEachSide) {
+    load("Tateti");
+    press("circulo5");
+    press("circulo1");
+    frame();
+    SDL_Surface* shot = shoot();
+    ASSERT_NE(shot, nullptr);
+    const auto& cross = field("Cruz", 0);
+    const Rect r = cross.bounds();
+    const Colour cell = cross.parent()->look.colour;
+    EXPECT_TRUE(near(pixel(shot, r.x + r.w / 2, r.y + r.h / 2), cross.look.colour));
+    EXPECT_TRUE(near(pixel(shot, r.x + r.w / 4, r.y + r.h / 4), cross.look.colour));
+    EXPECT_TRUE(near(pixel(shot, r.x + r.w / 2, r.y + 4), cell));
+    EXPECT_TRUE(near(pixel(shot, r.x + 4, r.y + r.h / 2), cell));
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorNotACrash) {
     load("Tateti");
     sdl::Fonts fonts;
