@@ -17,9 +17,9 @@ struct Outcome {
     std::string output; // stdout and stderr together
 };
 
-Outcome quince(const std::string& arguments) {
+Outcome quince(const std::string& arguments, const std::string& prefix = "") {
     Outcome outcome;
-    const std::string command = std::string(QUINCE_APP) + " " + arguments + " 2>&1";
+    const std::string command = prefix + " " + QUINCE_APP + " " + arguments + " 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer{};
         std::size_t n = 0;
@@ -58,6 +58,14 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         EXPECT_EQ(outcome.status, c.status) << c.arguments << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
     }
+}
+
+TEST(AppCommandLine, NoDisplayIsSaidPlainlyInsteadOfPlayingUnseen) {
+    const Outcome outcome =
+        quince("--scene Tateti", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("quince: no display to open a window on"), std::string::npos)
+        << outcome.output;
 }
 
 TEST(AppCommandLine, ScreenshotToAnUnwritablePathFails) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -128,6 +129,17 @@ int main(int argc, char** argv) {
     const bool offscreen = !options.screenshot.empty();
     if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quince: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Without a display SDL quietly picks a driver that shows nothing, and the
+    // app would play on where nobody can see it.
+    if (const char* driver = offscreen ? nullptr : SDL_GetCurrentVideoDriver();
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        std::fputs("quince: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                   "unset); --screenshot FILE.png draws without one\n",
+                   stderr);
+        SDL_Quit();
         return 1;
     }
     if (TTF_Init() != 0) {
