@@ -14,8 +14,6 @@ Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::strin
     if (kind == ButtonKind::Primary) {
         look.colour = accent;
         captionColour = textOnAccent;
-    } else if (kind == ButtonKind::Plain) {
-        look = {};
     }
     auto& button = parent.add<Button>(std::move(name), rect, look);
     button.caption = std::move(caption);
@@ -30,10 +28,10 @@ TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::str
 }
 
 DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
-                         Colour colour, Colour textColour) {
+                         Colour colour) {
     auto& banner = parent.add<DisplayObject>(std::move(name), rect,
                                              Look{Shape::RoundedBox, colour, 0, corner});
-    addLabel(banner, banner.name() + "Texto", {0, 0, rect.w, rect.h}, text, 44, textColour,
+    addLabel(banner, banner.name() + "Texto", {0, 0, rect.w, rect.h}, text, 44, textOnAccent,
              Align::Centre, true);
     return banner;
 }

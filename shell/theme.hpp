@@ -25,7 +25,7 @@ inline constexpr float margin = 32;
 inline constexpr float corner = 24;
 inline constexpr float touch = 96; // smallest comfortable target, about 7 mm on a phone
 
-enum class ButtonKind { Primary, Secondary, Plain };
+enum class ButtonKind { Primary, Secondary };
 
 Button& addButton(DisplayObject& parent, std::string name, Rect rect, std::string caption,
                   ButtonKind kind = ButtonKind::Secondary);
@@ -36,7 +36,7 @@ TextLabel& addLabel(DisplayObject& parent, std::string name, Rect rect, std::str
 
 // A rounded box with a message in it, for the end of a round.
 DisplayObject& addBanner(DisplayObject& parent, std::string name, Rect rect, std::string_view text,
-                         Colour colour, Colour textColour = theme::textOnAccent);
+                         Colour colour);
 
 // A panel with a heading and the rules of the game, in Spanish.
 DisplayObject& addInformationPanel(DisplayObject& parent, std::string name, Rect rect,

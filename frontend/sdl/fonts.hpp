@@ -20,7 +20,6 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     bool usable() const { return !regular_.empty(); }
-    const std::string& regularPath() const { return regular_; }
     // A font at that size, or null when there is none.
     TTF_Font* get(int pixelSize, bool bold);
     // Closes every size opened so far: after a resize the old sizes are not
