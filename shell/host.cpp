@@ -62,6 +62,32 @@ void Host::frame() {
         call([game] { game->refresh(); });
 }
 
+InputField* Host::typingField() const {
+    InputField* field = scene_ ? scene_->inputField() : nullptr;
+    return field && field->visible() ? field : nullptr;
+}
+
+bool Host::type(std::string_view typed) {
+    InputField* field = typingField();
+    if (field)
+        field->type(typed);
+    return field != nullptr;
+}
+
+bool Host::backspace() {
+    InputField* field = typingField();
+    if (field)
+        field->backspace();
+    return field != nullptr;
+}
+
+bool Host::setFieldText(std::string_view text) {
+    InputField* field = typingField();
+    if (field)
+        field->setText(text);
+    return field != nullptr;
+}
+
 Host::Press Host::press(std::string_view operation) {
     const Button* button = scene_ ? scene_->findButton(operation) : nullptr;
     if (!button)

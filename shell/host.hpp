@@ -42,6 +42,14 @@ public:
 
     Scene* scene() const { return scene_.get(); }
 
+    // Typing reaches the game through here, as presses do, so that whatever
+    // watches the host sees it. Only a visible field takes text, as on a screen;
+    // each gives false when there is none.
+    InputField* typingField() const;
+    bool type(std::string_view typed);
+    bool backspace();
+    bool setFieldText(std::string_view text);
+
     // Navigator: what the menu object asks for.
     void loadScene(std::string_view name) override;
     void openUrl(std::string_view address) override;

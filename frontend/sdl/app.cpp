@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/renderer.hpp"
 #include "games/registry.hpp"
+#include "play/session.hpp"
 #include "shell/host.hpp"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -23,94 +25,82 @@ public:
     void openUrl(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
 };
 
-// Everything that follows the finger, the mouse and the keyboard.
-class Input {
+// SDL's events, in the play layer's terms. Pointer positions come in window
+// points; a high-DPI output has more pixels than that.
+class EventFeed {
 public:
-    explicit Input(Host& host) : host_(host) {}
+    explicit EventFeed(play::Session& session) : session_(session) {}
 
     // False when the player asked to quit.
     bool handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint);
-    Interaction interaction(std::uint32_t now);
-    void sceneMayHaveChanged();
 
 private:
-    const Button* buttonAt(const SDL_Event& event, const Viewport& view,
-                           float pixelsPerPoint) const;
-    InputField* focusedField() const;
+    Point design(float x, float y, const Viewport& view, float pixelsPerPoint) const {
+        return view.toDesign({x * pixelsPerPoint, y * pixelsPerPoint});
+    }
 
-    Host& host_;
-    std::uint64_t scene_ = 0;
-    const Button* held_ = nullptr;
+    play::Session& session_;
 };
 
-void Input::sceneMayHaveChanged() {
-    const Scene* scene = host_.scene();
-    const std::uint64_t serial = scene ? scene->serial() : 0;
-    if (serial == scene_)
-        return;
-    // The held button belonged to the old scene.
-    scene_ = serial;
-    held_ = nullptr;
-    // Only a scene with a text field brings up the on-screen keyboard.
-    if (focusedField())
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
+std::optional<play::Key> keyOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_TAB:
+        return play::Key::Tab;
+    case SDLK_LEFT:
+        return play::Key::Left;
+    case SDLK_RIGHT:
+        return play::Key::Right;
+    case SDLK_UP:
+        return play::Key::Up;
+    case SDLK_DOWN:
+        return play::Key::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return play::Key::Enter;
+    case SDLK_SPACE:
+        return play::Key::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        return play::Key::Back;
+    case SDLK_BACKSPACE:
+        return play::Key::Backspace;
+    default:
+        return std::nullopt;
+    }
 }
 
-InputField* Input::focusedField() const {
-    InputField* field = host_.scene() ? host_.scene()->inputField() : nullptr;
-    return field && field->visible() ? field : nullptr;
-}
-
-const Button* Input::buttonAt(const SDL_Event& event, const Viewport& view,
-                              float pixelsPerPoint) const {
-    const float x = static_cast<float>(event.button.x) * pixelsPerPoint;
-    const float y = static_cast<float>(event.button.y) * pixelsPerPoint;
-    return host_.scene() ? host_.scene()->buttonAt(view.toDesign(x, y)) : nullptr;
-}
-
-bool Input::handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) {
+bool EventFeed::handle(const SDL_Event& event, const Viewport& view, float pixelsPerPoint) {
     switch (event.type) {
     case SDL_QUIT:
         return false;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
-            held_ = buttonAt(event, view, pixelsPerPoint);
+            session_.pointerDown(design(static_cast<float>(event.button.x),
+                                        static_cast<float>(event.button.y), view, pixelsPerPoint));
         break;
     case SDL_MOUSEBUTTONUP:
-        // A press counts where it ends on the button it began on, as on a phone.
-        if (event.button.button == SDL_BUTTON_LEFT && held_) {
-            const Button* button = held_;
-            held_ = nullptr;
-            if (buttonAt(event, view, pixelsPerPoint) == button)
-                host_.press(*button);
-        }
+        if (event.button.button == SDL_BUTTON_LEFT)
+            session_.pointerUp(design(static_cast<float>(event.button.x),
+                                      static_cast<float>(event.button.y), view, pixelsPerPoint));
+        break;
+    case SDL_WINDOWEVENT:
+        // A finger that left with the window's focus never lifts on a button.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            session_.pointerCancel();
         break;
     case SDL_TEXTINPUT:
-        if (InputField* field = focusedField())
-            field->type(event.text.text);
+        session_.text(event.text.text);
         break;
     case SDL_KEYDOWN: {
-        const SDL_Keycode key = event.key.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-            if (event.key.repeat)
-                break;
-            if (host_.scene() && host_.scene()->name() == "Intro")
-                return false;
-            host_.load("Intro");
-        } else if (InputField* field = focusedField()) {
-            if (key == SDLK_BACKSPACE) {
-                field->backspace();
-            } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && !event.key.repeat &&
-                       !field->submitOperation.empty()) {
-                host_.press(field->submitOperation);
-            } else if (key == SDLK_v && (event.key.keysym.mod & KMOD_CTRL)) {
-                if (char* text = SDL_GetClipboardText()) {
-                    field->type(text);
-                    SDL_free(text);
-                }
+        const SDL_Keysym sym = event.key.keysym;
+        const play::Modifiers modifiers{(sym.mod & KMOD_SHIFT) != 0, (sym.mod & KMOD_CTRL) != 0};
+        if (sym.sym == SDLK_v && modifiers.ctrl) {
+            if (char* text = SDL_GetClipboardText()) {
+                session_.text(text);
+                SDL_free(text);
             }
+        } else if (const auto key = keyOf(sym.sym)) {
+            return session_.key(*key, modifiers, event.key.repeat != 0);
         }
         break;
     }
@@ -118,10 +108,6 @@ bool Input::handle(const SDL_Event& event, const Viewport& view, float pixelsPer
         break;
     }
     return true;
-}
-
-Interaction Input::interaction(std::uint32_t now) {
-    return {held_, focusedField(), (now / 500) % 2 == 0};
 }
 
 // A GPU shows up as a DRM render node; without one, OpenGL would be emulated.
@@ -194,7 +180,17 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         Host host(platform, sceneTable());
         host.load(firstScene);
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
-        Input input(host);
+        play::Session session(host, platform, std::string(menuScene));
+        EventFeed feed(session);
+        bool typing = false;
+        // Only a scene with a text field brings up the on-screen keyboard.
+        const auto followTyping = [&] {
+            if (session.wantsText() == typing)
+                return;
+            typing = !typing;
+            typing ? SDL_StartTextInput() : SDL_StopTextInput();
+        };
+        SDL_StopTextInput();
         bool running = true;
         constexpr std::uint32_t frameMs = 16;
         std::uint64_t shown = 0;
@@ -209,20 +205,19 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
                 windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
             const Viewport view = Viewport::fit(outputW, outputH);
 
-            input.sceneMayHaveChanged();
             SDL_Event event;
             while (running && SDL_PollEvent(&event)) {
                 if (event.type == SDL_WINDOWEVENT)
                     shown = 0; // exposed, resized or restored: draw afresh
-                running = input.handle(event, view, pixelsPerPoint);
-                input.sceneMayHaveChanged();
+                running = feed.handle(event, view, pixelsPerPoint);
+                followTyping();
             }
-            host.frame();
-            input.sceneMayHaveChanged();
+            session.frame();
+            followTyping();
             // A frame that would look like the last one is not drawn again: a
             // game at rest costs next to nothing.
             const Scene* scene = host.scene();
-            const Interaction interaction = input.interaction(SDL_GetTicks());
+            const Interaction interaction = session.overlay();
             const std::uint64_t look =
                 scene ? SceneRenderer::signature(*scene, outputW, outputH, interaction) : 0;
             if (scene && (look != shown || SDL_GetTicks() - lastPresent > 1000)) {

@@ -1,5 +1,7 @@
 #include "frontend/sdl/renderer.hpp"
 
+#include "shell/theme.hpp"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -27,16 +29,6 @@ SDL_Texture* blendedTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 }
 
 } // namespace
-
-Viewport Viewport::fit(int outputWidth, int outputHeight) {
-    Viewport v;
-    const float w = static_cast<float>(std::max(outputWidth, 1));
-    const float h = static_cast<float>(std::max(outputHeight, 1));
-    v.scale = std::min(w / Scene::width, h / Scene::height);
-    v.x = (w - Scene::width * v.scale) / 2;
-    v.y = (h - Scene::height * v.scale) / 2;
-    return v;
-}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir)
     : renderer_(renderer), fonts_(fonts), painter_(renderer), assetDir_(std::move(assetDir)) {}
@@ -71,7 +63,8 @@ std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int 
     mix(scene.serial());
     mix(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
     mix(reinterpret_cast<std::uintptr_t>(interaction.held));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.focused) + interaction.caretOn);
+    mix(reinterpret_cast<std::uintptr_t>(interaction.ringed));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.typing) + interaction.caretOn);
     forEachElement(scene.root(), [&](const DisplayObject& e) {
         mix(e.shown());
         switch (e.kind()) {
@@ -130,13 +123,28 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
     const Look& background = scene.root().look;
     const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
     drawElement(scene.root(), interaction, !painted);
+    if (interaction.ringed)
+        drawRing(*interaction.ringed);
+}
+
+// The keyboard's focus: a frame in the accent colour just outside the button,
+// drawn over everything so that nothing on the board can hide it.
+void SceneRenderer::drawRing(const Button& button) {
+    const SDL_FRect b = toSdl(view_.toPixels(button.bounds()));
+    const float t = std::max(2.0f, 6 * view_.scale), gap = std::max(1.0f, 2 * view_.scale);
+    const SDL_FRect o{b.x - gap - t, b.y - gap - t, b.w + 2 * (gap + t), b.h + 2 * (gap + t)};
+    const SDL_Color c = toSdl(theme::accent);
+    painter_.fillRect({o.x, o.y, o.w, t}, c);
+    painter_.fillRect({o.x, o.y + o.h - t, o.w, t}, c);
+    painter_.fillRect({o.x, o.y + t, t, o.h - 2 * t}, c);
+    painter_.fillRect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
 }
 
 void SceneRenderer::drawElement(const DisplayObject& element, const Interaction& interaction,
                                 bool withLook) {
     if (!element.shown())
         return;
-    const SDL_FRect box = view_.toPixels(element.bounds());
+    const SDL_FRect box = toSdl(view_.toPixels(element.bounds()));
     switch (element.kind()) {
     case ElementKind::Display:
         if (withLook)
@@ -169,7 +177,7 @@ void SceneRenderer::drawElement(const DisplayObject& element, const Interaction&
                             static_cast<int>(box.w), static_cast<int>(box.h)};
         SDL_RenderSetClipRect(renderer_, &clip);
         const float width = drawText(&field, field.text(), style, field.textColour, inner, false);
-        if (interaction.focused == &field && interaction.caretOn) {
+        if (interaction.typing == &field && interaction.caretOn) {
             const float h = style.size * view_.scale;
             painter_.fillRect({inner.x + width + 2, box.y + (box.h - h) / 2, 3 * view_.scale, h},
                               toSdl(field.textColour));
@@ -187,7 +195,7 @@ void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     if (look.shape == Shape::None) {
         // A bare touch area still answers the finger.
         if (held)
-            painter_.fillRoundedRect(view_.toPixels(element.bounds()), 16 * view_.scale,
+            painter_.fillRoundedRect(toSdl(view_.toPixels(element.bounds())), 16 * view_.scale,
                                      {255, 255, 255, 40});
         return;
     }
@@ -199,7 +207,7 @@ void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     }
     if (colour.a == 0)
         return;
-    const SDL_FRect box = view_.toPixels(element.bounds());
+    const SDL_FRect box = toSdl(view_.toPixels(element.bounds()));
     // Lines are left out: a stroke reaches past the rectangle it runs across.
     const bool curved =
         look.shape == Shape::Disc || look.shape == Shape::Ring || look.shape == Shape::Cross;
@@ -365,7 +373,7 @@ void SceneRenderer::drawImage(const ImageElement& image) {
     SDL_Surface* source = picture(image.picture);
     if (!source)
         return;
-    const SDL_FRect box = view_.toPixels(image.bounds());
+    const SDL_FRect box = toSdl(view_.toPixels(image.bounds()));
     // Keep the picture's proportions, centred in its box.
     const float scale = std::min(box.w / static_cast<float>(std::max(source->w, 1)),
                                  box.h / static_cast<float>(std::max(source->h, 1)));

@@ -2,6 +2,8 @@
 
 #include "frontend/sdl/fonts.hpp"
 #include "frontend/sdl/painter.hpp"
+#include "play/session.hpp"
+#include "play/viewport.hpp"
 #include "shell/scene.hpp"
 
 #include <SDL.h>
@@ -14,25 +16,14 @@
 
 namespace quince::sdl {
 
-// Where the 720 x 1280 design lands in the output: scaled to fit, centred, the
-// rest of the output left as bars.
-struct Viewport {
-    float scale = 1, x = 0, y = 0;
+using Viewport = play::Viewport;
+// What the play layer adds to the scene's own state when it draws: the button
+// under a finger, the keyboard's ring, and the text field that takes typing.
+using Interaction = play::Overlay;
 
-    static Viewport fit(int outputWidth, int outputHeight);
-    SDL_FRect toPixels(Rect r) const {
-        return {x + r.x * scale, y + r.y * scale, r.w * scale, r.h * scale};
-    }
-    Point toDesign(float px, float py) const { return {(px - x) / scale, (py - y) / scale}; }
-};
-
-// What the app adds to the scene's own state when it draws: the button under a
-// finger, and the text field that takes the keyboard.
-struct Interaction {
-    const Button* held = nullptr;
-    const InputField* focused = nullptr;
-    bool caretOn = false;
-};
+inline SDL_FRect toSdl(Rect r) {
+    return {r.x, r.y, r.w, r.h};
+}
 
 // Draws the visible element tree of a scene, in tree order. Rasterised text is
 // kept per element until its text, colour or size changes. Small curved shapes
@@ -71,6 +62,7 @@ private:
     void drawElement(const DisplayObject& element, const Interaction& interaction,
                      bool withLook = true);
     void drawLook(const DisplayObject& element, bool held);
+    void drawRing(const Button& button);
     void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
     // A small disc, ring or cross, drawn once into a picture of its own.
     SDL_Texture* sprite(const Look& look, int w, int h, SDL_Color colour);

@@ -1,0 +1,200 @@
+#include "play/session.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace quince::play {
+namespace {
+
+Point centre(const Button& b) {
+    const Rect r = b.bounds();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// The buttons a keyboard can reach, in reading order: rows from the top, and
+// left to right within a row. A small tolerance keeps buttons of one row
+// together when their tops differ by a unit or two.
+std::vector<const Button*> reachable(const Scene& scene) {
+    std::vector<const Button*> buttons;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        if (e.kind() != ElementKind::Button || !e.visible())
+            return;
+        const auto& button = static_cast<const Button&>(e);
+        if (!button.operation().empty())
+            buttons.push_back(&button);
+    });
+    constexpr float rowTolerance = 8;
+    std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
+        const Rect ra = a->bounds(), rb = b->bounds();
+        if (std::abs(ra.y - rb.y) > rowTolerance)
+            return ra.y < rb.y;
+        return ra.x < rb.x;
+    });
+    return buttons;
+}
+
+} // namespace
+
+Session::Session(Host& host, Clock& clock, std::string menuScene)
+    : host_(host), clock_(clock), menuScene_(std::move(menuScene)) {
+    followScene();
+}
+
+void Session::followScene() {
+    const Scene* scene = host_.scene();
+    const std::uint64_t serial = scene ? scene->serial() : 0;
+    if (serial != scene_) {
+        // Whatever was held or ringed belonged to the old scene's tree.
+        scene_ = serial;
+        held_ = nullptr;
+        ringed_ = nullptr;
+    }
+    // A keyboard player keeps a ring on the new screen, or when the ringed
+    // button went out of sight (a panel swapped for another).
+    if (keyboard_ && scene && (!ringed_ || !ringed_->visible())) {
+        const auto buttons = reachable(*scene);
+        ringed_ = buttons.empty() ? nullptr : buttons.front();
+    }
+}
+
+void Session::pointerDown(Point p) {
+    followScene();
+    keyboard_ = false;
+    ringed_ = nullptr;
+    held_ = host_.scene() ? host_.scene()->buttonAt(p) : nullptr;
+}
+
+void Session::pointerUp(Point p) {
+    followScene();
+    const Button* button = held_;
+    held_ = nullptr;
+    // Only the visible button on top counts, so one hidden while the finger
+    // was down is not pressed.
+    if (button && host_.scene() && host_.scene()->buttonAt(p) == button)
+        host_.press(*button);
+    followScene();
+}
+
+void Session::pointerCancel() {
+    held_ = nullptr;
+}
+
+void Session::moveRing(Key direction, bool backwards) {
+    const Scene* scene = host_.scene();
+    if (!scene)
+        return;
+    const auto buttons = reachable(*scene);
+    if (buttons.empty()) {
+        ringed_ = nullptr;
+        return;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), ringed_);
+    if (at == buttons.end()) {
+        // The first key only shows where the ring starts.
+        ringed_ = backwards ? buttons.back() : buttons.front();
+        return;
+    }
+    if (direction == Key::Tab) {
+        const auto index = static_cast<std::size_t>(at - buttons.begin());
+        const std::size_t n = buttons.size();
+        ringed_ = buttons[backwards ? (index + n - 1) % n : (index + 1) % n];
+        return;
+    }
+    // The nearest button that way, straying sideways counting double, so that
+    // the ring follows a row or a column rather than jumping across the board.
+    const Point from = centre(*ringed_);
+    const Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (const Button* b : buttons) {
+        if (b == ringed_)
+            continue;
+        const Point to = centre(*b);
+        const float dx = to.x - from.x, dy = to.y - from.y;
+        const float along = direction == Key::Left    ? -dx
+                            : direction == Key::Right ? dx
+                            : direction == Key::Up    ? -dy
+                                                      : dy;
+        const float across = direction == Key::Left || direction == Key::Right ? dy : dx;
+        if (along < 1)
+            continue;
+        const float score = along + 2 * std::abs(across);
+        if (score < bestScore) {
+            bestScore = score;
+            best = b;
+        }
+    }
+    if (best)
+        ringed_ = best;
+}
+
+bool Session::key(Key key, Modifiers modifiers, bool repeat) {
+    followScene();
+    swallowSpace_ = false;
+    switch (key) {
+    case Key::Back:
+        if (repeat)
+            return true;
+        if (host_.scene() && host_.scene()->name() == menuScene_)
+            return false;
+        host_.load(menuScene_);
+        break;
+    case Key::Tab:
+    case Key::Left:
+    case Key::Right:
+    case Key::Up:
+    case Key::Down:
+        keyboard_ = true;
+        moveRing(key, key == Key::Tab && modifiers.shift);
+        break;
+    case Key::Space:
+    case Key::Enter:
+        if (repeat)
+            break;
+        if (ringed_ && ringed_->visible()) {
+            // The text event that follows a space would type it as well.
+            swallowSpace_ = key == Key::Space;
+            host_.press(*ringed_);
+        } else if (key == Key::Enter) {
+            if (const InputField* field = host_.typingField();
+                field && !field->submitOperation.empty())
+                host_.press(field->submitOperation);
+        }
+        break;
+    case Key::Backspace:
+        host_.backspace();
+        break;
+    }
+    followScene();
+    return true;
+}
+
+void Session::text(std::string_view utf8) {
+    if (std::exchange(swallowSpace_, false) && utf8 == " ")
+        return;
+    host_.type(utf8);
+}
+
+void Session::frame() {
+    followScene();
+    host_.frame();
+    followScene();
+}
+
+std::optional<std::int64_t> Session::nextWake() {
+    if (!wantsText())
+        return std::nullopt;
+    const std::int64_t now = clock_.ticks();
+    return now - now % caretBlinkMs + caretBlinkMs;
+}
+
+Overlay Session::overlay() {
+    followScene();
+    const InputField* typing = host_.typingField();
+    return {held_, ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
+            typing && (clock_.ticks() / caretBlinkMs) % 2 == 0};
+}
+
+} // namespace quince::play

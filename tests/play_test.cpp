@@ -1,0 +1,237 @@
+// The play layer's input rules, driven as a front end drives them: raw pointer
+// positions in design units, keys and text, on real scenes.
+
+#include "scene_fixture.hpp"
+
+#include "play/session.hpp"
+#include "play/viewport.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace quince::testing {
+namespace {
+
+using play::Key;
+
+class PlayTest : public SceneTest {
+protected:
+    PlayTest() : session(host, platform, std::string(menuScene)) {}
+
+    const Button& button(std::string_view operation) const {
+        const Button* b = host.scene()->findButton(operation);
+        EXPECT_NE(b, nullptr) << "no button for " << operation;
+        return *b;
+    }
+    Point centreOf(std::string_view operation) const {
+        const Rect r = button(operation).bounds();
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    }
+    void tap(std::string_view operation) {
+        session.pointerDown(centreOf(operation));
+        session.pointerUp(centreOf(operation));
+    }
+    // Tabs until the ring is on that button; false when it never gets there.
+    bool ringOnto(std::string_view operation) {
+        for (int i = 0; i < 100; ++i) {
+            if (ringedOperation() == operation)
+                return true;
+            session.key(Key::Tab);
+        }
+        return false;
+    }
+    std::string ringedOperation() {
+        const Button* b = session.overlay().ringed;
+        return b ? b->operation() : "";
+    }
+
+    play::Session session;
+};
+
+TEST_F(PlayTest, APressCountsWhereItEndsOnTheButtonItBeganOn) {
+    struct Case {
+        const char* what;
+        std::optional<std::string_view> downOn, upOn; // none: on no button at all
+        bool marks;
+    };
+    const Case cases[] = {
+        {"down and up on the cell", "circulo1", "circulo1", true},
+        {"slid off to another cell", "circulo1", "circulo2", false},
+        {"slid off the board", "circulo1", std::nullopt, false},
+        {"slid onto the cell from elsewhere", std::nullopt, "circulo1", false},
+    };
+    for (const Case& c : cases) {
+        load("Tateti");
+        const Point nowhere{5, 1275};
+        session.pointerDown(c.downOn ? centreOf(*c.downOn) : nowhere);
+        session.pointerUp(c.upOn ? centreOf(*c.upOn) : nowhere);
+        frame();
+        EXPECT_EQ(visible("Circulo", 0), c.marks) << c.what;
+        EXPECT_FALSE(visible("Circulo", 1)) << c.what;
+    }
+}
+
+TEST_F(PlayTest, HeldButtonShowsUntilReleaseAndAHiddenOneIsNotPressed) {
+    load("Luces");
+    frame();
+    const bool lit = visible("Amarillo", 12);
+    session.pointerDown(centreOf("Boton12"));
+    EXPECT_EQ(session.overlay().held, &button("Boton12"));
+    session.pointerUp(centreOf("Boton12"));
+    EXPECT_EQ(session.overlay().held, nullptr);
+    frame();
+    ASSERT_NE(visible("Amarillo", 12), lit) << "a plain tap switches the light";
+
+    // The board goes out of sight (the rules take its place) before the finger lifts.
+    session.pointerDown(centreOf("Boton12"));
+    press("Informacion");
+    session.pointerUp(centreOf("Boton12"));
+    press("Informacion");
+    frame();
+    EXPECT_NE(visible("Amarillo", 12), lit) << "a light hidden under the finger was pressed";
+}
+
+TEST_F(PlayTest, ASceneChangeBetweenDownAndUpPressesNothing) {
+    load("Tateti");
+    const Point onCell = centreOf("circulo5");
+    session.pointerDown(onCell);
+    press("Tateti"); // a new game: a new tree, the held button is gone
+    session.pointerUp(onCell);
+    frame();
+    EXPECT_FALSE(visible("Circulo", 4));
+    EXPECT_EQ(session.overlay().held, nullptr);
+}
+
+TEST_F(PlayTest, TypingGoesToTheVisibleFieldUpToItsCap) {
+    load("Numero4");
+    frame();
+    session.text("12");
+    session.text("34");
+    EXPECT_EQ(text("Ingreso"), "1234");
+    session.key(Key::Backspace);
+    EXPECT_EQ(text("Ingreso"), "123");
+    session.text("ñ4567890123456789"); // a paste past the 12-character cap
+    EXPECT_EQ(text("Ingreso"), "123ñ45678901");
+    EXPECT_TRUE(session.wantsText());
+
+    press("Informacion"); // the field goes out of sight with the board
+    session.text("9");
+    session.key(Key::Backspace);
+    press("Informacion");
+    EXPECT_EQ(text("Ingreso"), "123ñ45678901");
+}
+
+TEST_F(PlayTest, EnterSubmitsTheFieldAndAnEmptyLineOfTriesFillsIn) {
+    load("Numero4");
+    frame();
+    session.text("0123");
+    session.key(Key::Enter);
+    frame();
+    EXPECT_EQ(text("txtNumero", 0), "0123") << "Enter did not submit the guess";
+}
+
+TEST_F(PlayTest, TabWalksTheButtonsInReadingOrderAndEnterPressesTheRingedOne) {
+    load("Tateti");
+    EXPECT_EQ(session.overlay().ringed, nullptr) << "no ring before a key is used";
+    session.key(Key::Tab);
+    const std::string first = ringedOperation();
+    ASSERT_FALSE(first.empty());
+    // Forward through every button comes back to the first; Shift+Tab undoes a step.
+    std::vector<std::string> order{first};
+    for (session.key(Key::Tab); ringedOperation() != first; session.key(Key::Tab)) {
+        order.push_back(ringedOperation());
+        ASSERT_LT(order.size(), 100u) << "Tab never came back round";
+    }
+    session.key(Key::Tab, {.shift = true});
+    EXPECT_EQ(ringedOperation(), order.back());
+
+    // The cells come row by row, left to right.
+    const auto at = [&](std::string_view op) {
+        return std::find(order.begin(), order.end(), op) - order.begin();
+    };
+    for (int cell = 2; cell <= 9; ++cell)
+        EXPECT_LT(at("circulo" + std::to_string(cell - 1)), at("circulo" + std::to_string(cell)));
+
+    ASSERT_TRUE(ringOnto("circulo5"));
+    session.key(Key::Enter);
+    frame();
+    EXPECT_TRUE(visible("Circulo", 4));
+}
+
+TEST_F(PlayTest, ArrowsMoveTheRingByPositionOnScreen) {
+    load("Tateti");
+    ASSERT_TRUE(ringOnto("circulo5"));
+    const std::pair<Key, const char*> moves[] = {
+        {Key::Right, "circulo6"}, {Key::Down, "circulo9"}, {Key::Left, "circulo8"},
+        {Key::Left, "circulo7"},  {Key::Up, "circulo4"},   {Key::Up, "circulo1"},
+    };
+    for (const auto& [key, expected] : moves) {
+        session.key(key);
+        EXPECT_EQ(ringedOperation(), expected);
+    }
+}
+
+TEST_F(PlayTest, SpacePressesTheRingedButtonWithoutTypingASpace) {
+    load("Numero4");
+    frame();
+    session.text("0123");
+    ASSERT_TRUE(ringOnto("Generar"));
+    session.key(Key::Space);
+    session.text(" "); // the text event that follows the key
+    frame();
+    EXPECT_EQ(text("txtNumero", 0), "0123") << "Space did not press the ringed button";
+    EXPECT_EQ(text("Ingreso").find(' '), std::string::npos);
+    session.text(" "); // a space typed on its own is text like any other
+    EXPECT_NE(text("Ingreso").find(' '), std::string::npos);
+}
+
+TEST_F(PlayTest, APointerPressPutsTheRingAwayAndAKeyOnANewScreenBringsItBack) {
+    load("Tateti");
+    session.key(Key::Tab);
+    ASSERT_NE(session.overlay().ringed, nullptr);
+    tap("circulo1");
+    EXPECT_EQ(session.overlay().ringed, nullptr);
+
+    // A keyboard player who opens another screen keeps a ring there.
+    session.key(Key::Tab);
+    press("Tateti");
+    session.frame();
+    EXPECT_NE(session.overlay().ringed, nullptr);
+}
+
+TEST_F(PlayTest, BackLeavesAGameForTheMenuAndTheMenuForTheDesktop) {
+    load("Luces");
+    EXPECT_TRUE(session.key(Key::Back));
+    EXPECT_EQ(sceneName(), "Intro");
+    EXPECT_TRUE(session.key(Key::Back, {}, /*repeat=*/true)) << "a held key is one press";
+    EXPECT_FALSE(session.key(Key::Back));
+}
+
+TEST_F(PlayTest, TheCaretBlinksOnlyWhileAFieldTakesTyping) {
+    load("Tateti");
+    EXPECT_FALSE(session.nextWake().has_value()) << "nothing is due in a scene without a field";
+    load("Numero4");
+    const auto wake = session.nextWake();
+    ASSERT_TRUE(wake.has_value());
+    const bool on = session.overlay().caretOn;
+    platform.clock.wait(*wake - platform.clock.ticks());
+    EXPECT_NE(session.overlay().caretOn, on);
+}
+
+TEST(Viewport, PointsComeBackWhereTheyWereDrawn) {
+    const std::pair<int, int> outputs[] = {{720, 1280}, {1920, 1080}, {360, 2000}, {1, 1}};
+    for (const auto& [w, h] : outputs) {
+        const auto view = play::Viewport::fit(w, h);
+        const Rect cell = view.toPixels({100, 200, 50, 60});
+        const Point back = view.toDesign({cell.x, cell.y});
+        EXPECT_NEAR(back.x, 100, 1e-3) << w << "x" << h;
+        EXPECT_NEAR(back.y, 200, 1e-3) << w << "x" << h;
+        // The design keeps its shape, centred with bars on one axis only.
+        EXPECT_TRUE(std::abs(view.x) < 1e-3 || std::abs(view.y) < 1e-3) << w << "x" << h;
+    }
+}
+
+} // namespace
+} // namespace quince::testing
