@@ -5,32 +5,62 @@
 #include "games/mill/scenes.hpp"
 #include "games/numbers/scenes.hpp"
 #include "games/solitaire/scenes.hpp"
-#include "shell/menu.hpp"
+#include "games/menu.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace quince {
+namespace {
+
+using enum MenuColumn;
+
+constexpr std::array games{
+    GameEntry{"Intro", "Intro", "Men\u00fa", None, makeMenuScene},
+    GameEntry{"Tateti", "Tateti", "Tatet\u00ed", TwoPlayers, makeTatetiScene},
+    GameEntry{"Tateti5", "Tateti5", "Tatet\u00ed 5\u00d75", TwoPlayers, makeTateti5Scene},
+    GameEntry{"CuLinea", "CuLinea", "Cuatro en l\u00ednea", TwoPlayers, makeCuLineaScene},
+    GameEntry{"MolinoOri", "Molino", "Molino", TwoPlayers, makeMolinoOriScene},
+    GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene},
+    GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene},
+    GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene},
+    GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene},
+    GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene},
+    GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene},
+    GameEntry{"Luces", "Luces", "Luces", OnePlayer, makeLucesScene},
+    GameEntry{"Numero4", "Numero4", "C\u00f3digo secreto", OnePlayer, makeNumero4Scene},
+    GameEntry{"MayorMenor", "MayorMenor", "Mayor o menor", OnePlayer, makeMayorMenorScene},
+    GameEntry{"MasMenos", "MasMenos", "M\u00e1s y menos", OnePlayer, makeMasMenosScene},
+    GameEntry{"Preso", "Preso", "Dados y rejas", OnePlayer, makePresoScene},
+};
+
+constexpr auto scenes = [] {
+    std::array<SceneEntry, games.size()> out{};
+    for (std::size_t i = 0; i < games.size(); ++i)
+        out[i] = {games[i].scene, games[i].make};
+    return out;
+}();
+
+} // namespace
+
+std::span<const GameEntry> gameTable() {
+    return games;
+}
 
 std::span<const SceneEntry> sceneTable() {
-    static constexpr std::array scenes{
-        SceneEntry{"Intro", makeMenuScene},
-        SceneEntry{"Tateti", makeTatetiScene},
-        SceneEntry{"Tateti5", makeTateti5Scene},
-        SceneEntry{"CuLinea", makeCuLineaScene},
-        SceneEntry{"MolinoOri", makeMolinoOriScene},
-        SceneEntry{"Molino", makeMolinoScene},
-        SceneEntry{"Reversi", makeReversiScene},
-        SceneEntry{"Papa", makePapaScene},
-        SceneEntry{"Veintiuno", makeVeintiunoScene},
-        SceneEntry{"Solito", makeSolitoScene},
-        SceneEntry{"UnoSolo", makeUnoSoloScene},
-        SceneEntry{"Luces", makeLucesScene},
-        SceneEntry{"Numero4", makeNumero4Scene},
-        SceneEntry{"MayorMenor", makeMayorMenorScene},
-        SceneEntry{"MasMenos", makeMasMenosScene},
-        SceneEntry{"Preso", makePresoScene},
-    };
     return scenes;
+}
+
+const GameEntry* findScene(std::string_view scene) {
+    const auto row = std::find_if(games.begin(), games.end(),
+                                  [&](const GameEntry& g) { return g.scene == scene; });
+    return row == games.end() ? nullptr : &*row;
+}
+
+const GameEntry* findOperation(std::string_view operation) {
+    const auto row = std::find_if(games.begin(), games.end(),
+                                  [&](const GameEntry& g) { return g.operation == operation; });
+    return row == games.end() ? nullptr : &*row;
 }
 
 } // namespace quince

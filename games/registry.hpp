@@ -7,9 +7,28 @@
 
 namespace quince {
 
-// Every scene of the app by the name the menu loads it under. The only place
-// that names every game.
+// Where a game's card sits in the menu.
+enum class MenuColumn { None, TwoPlayers, OnePlayer };
+
+// One row per scene: everything the rest of the app needs to know about a game
+// without knowing the game. Adding a game means its own files and one row here.
+struct GameEntry {
+    std::string_view scene;     // the name the host knows it by
+    std::string_view operation; // the menu operation of CambioEscena that loads it
+    std::string_view caption;   // its card in the menu, and what "back to it" calls it
+    MenuColumn column;
+    SceneFactory make;
+};
+
+// Every scene of the app, the menu first, then the games in menu order.
+std::span<const GameEntry> gameTable();
+
+// The same rows as the host takes them: name and factory.
 std::span<const SceneEntry> sceneTable();
+
+// The row of a scene, or of the menu operation that loads it; null when none.
+const GameEntry* findScene(std::string_view scene);
+const GameEntry* findOperation(std::string_view operation);
 
 // The scene the app opens with, and where the back key leads.
 inline constexpr std::string_view menuScene = "Intro";
