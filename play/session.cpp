@@ -9,30 +9,39 @@
 namespace quince::play {
 namespace {
 
-Point centre(const Button& b) {
+Point centre(const DisplayObject& b) {
     const Rect r = b.bounds();
     return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-// The buttons a keyboard can reach, in reading order: rows from the top, and
-// left to right within a row. A small tolerance keeps buttons of one row
-// together when their tops differ by a unit or two.
-std::vector<const Button*> reachable(const Scene& scene) {
-    std::vector<const Button*> buttons;
+float distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+bool isButton(const DisplayObject* e) {
+    return e && e->kind() == ElementKind::Button;
+}
+
+// What a keyboard can reach, in reading order: the visible buttons and the
+// text field, rows from the top, left to right within a row. A small
+// tolerance keeps one row together when tops differ by a unit or two.
+std::vector<const DisplayObject*> reachable(const Scene& scene) {
+    std::vector<const DisplayObject*> buttons;
     forEachElement(scene.root(), [&](const DisplayObject& e) {
-        if (e.kind() != ElementKind::Button || !e.visible())
+        if (!e.visible())
             return;
-        const auto& button = static_cast<const Button&>(e);
-        if (!button.operation().empty())
-            buttons.push_back(&button);
+        if (e.kind() == ElementKind::Input ||
+            (e.kind() == ElementKind::Button && !static_cast<const Button&>(e).operation().empty()))
+            buttons.push_back(&e);
     });
     constexpr float rowTolerance = 8;
-    std::stable_sort(buttons.begin(), buttons.end(), [](const Button* a, const Button* b) {
-        const Rect ra = a->bounds(), rb = b->bounds();
-        if (std::abs(ra.y - rb.y) > rowTolerance)
-            return ra.y < rb.y;
-        return ra.x < rb.x;
-    });
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](const DisplayObject* a, const DisplayObject* b) {
+                         const Rect ra = a->bounds(), rb = b->bounds();
+                         if (std::abs(ra.y - rb.y) > rowTolerance)
+                             return ra.y < rb.y;
+                         return ra.x < rb.x;
+                     });
     return buttons;
 }
 
@@ -52,12 +61,32 @@ void Session::followScene() {
         held_ = nullptr;
         ringed_ = nullptr;
     }
-    // A keyboard player keeps a ring on the new screen, or when the ringed
-    // button went out of sight (a panel swapped for another).
-    if (keyboard_ && scene && (!ringed_ || !ringed_->visible())) {
-        const auto buttons = reachable(*scene);
-        ringed_ = buttons.empty() ? nullptr : buttons.front();
+    if (!keyboard_ || !scene)
+        return;
+    if (ringed_ && ringed_->visible()) {
+        ringAt_ = centre(*ringed_);
+        return;
     }
+    // A keyboard player keeps a ring. When the ringed button went out of
+    // sight (the rules swapped for the board) it moves to what is nearest,
+    // which is most often the button that swaps them back, never off to a far
+    // corner such as the way out. On a new screen it starts on the text field
+    // where there is one, so that Enter sends what is typed, else on the first
+    // button.
+    const auto reach = reachable(*scene);
+    if (ringed_) {
+        const auto nearest = std::min_element(
+            reach.begin(), reach.end(), [&](const DisplayObject* a, const DisplayObject* b) {
+                return distance(centre(*a), ringAt_) < distance(centre(*b), ringAt_);
+            });
+        ringed_ = nearest == reach.end() ? nullptr : *nearest;
+    } else if (const InputField* field = host_.typingField()) {
+        ringed_ = field;
+    } else {
+        ringed_ = reach.empty() ? nullptr : reach.front();
+    }
+    if (ringed_)
+        ringAt_ = centre(*ringed_);
 }
 
 void Session::pointerDown(Point p) {
@@ -106,9 +135,9 @@ void Session::moveRing(Key direction, bool backwards) {
     // The nearest button that way, straying sideways counting double, so that
     // the ring follows a row or a column rather than jumping across the board.
     const Point from = centre(*ringed_);
-    const Button* best = nullptr;
+    const DisplayObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (const Button* b : buttons) {
+    for (const DisplayObject* b : buttons) {
         if (b == ringed_)
             continue;
         const Point to = centre(*b);
@@ -153,10 +182,10 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     case Key::Enter:
         if (repeat)
             break;
-        if (ringed_ && ringed_->visible()) {
+        if (isButton(ringed_) && ringed_->visible()) {
             // The text event that follows a space would type it as well.
             swallowSpace_ = key == Key::Space;
-            host_.press(*ringed_);
+            host_.press(static_cast<const Button&>(*ringed_));
         } else if (key == Key::Enter) {
             if (const InputField* field = host_.typingField();
                 field && !field->submitOperation.empty())

@@ -19,8 +19,10 @@ struct Modifiers {
 
 // What a front end draws on top of the scene's own elements.
 struct Overlay {
-    const Button* held = nullptr;   // under a finger that has not lifted yet
-    const Button* ringed = nullptr; // the keyboard's focus, once a key has moved it
+    const Button* held = nullptr; // under a finger that has not lifted yet
+    // The keyboard's focus, once a key has moved it: a button, or the text
+    // field when typing has the keyboard.
+    const DisplayObject* ringed = nullptr;
     const InputField* typing = nullptr;
     bool caretOn = false;
 };
@@ -64,7 +66,8 @@ private:
     std::string menuScene_;
     std::uint64_t scene_ = 0;
     const Button* held_ = nullptr;
-    const Button* ringed_ = nullptr;
+    const DisplayObject* ringed_ = nullptr;
+    Point ringAt_;          // where the ring was last seen, for when its button goes
     bool keyboard_ = false; // a key moved the ring since the last pointer press
     bool swallowSpace_ = false;
 };

@@ -43,8 +43,11 @@ protected:
         return false;
     }
     std::string ringedOperation() {
-        const Button* b = session.overlay().ringed;
-        return b ? b->operation() : "";
+        const DisplayObject* e = session.overlay().ringed;
+        if (!e)
+            return "";
+        return e->kind() == ElementKind::Button ? static_cast<const Button*>(e)->operation()
+                                                : "field " + e->name();
     }
 
     play::Session session;
@@ -199,6 +202,33 @@ TEST_F(PlayTest, APointerPressPutsTheRingAwayAndAKeyOnANewScreenBringsItBack) {
     press("Tateti");
     session.frame();
     EXPECT_NE(session.overlay().ringed, nullptr);
+}
+
+TEST_F(PlayTest, AKeyboardPlayerArrivesOnTheFieldAndEnterSendsTheGuess) {
+    load("Intro");
+    ASSERT_TRUE(ringOnto("Numero4"));
+    session.key(Key::Enter);
+    session.frame();
+    ASSERT_EQ(sceneName(), "Numero4");
+    EXPECT_EQ(ringedOperation(), "field Ingreso");
+    session.text("0123");
+    session.key(Key::Enter);
+    frame();
+    EXPECT_EQ(text("txtNumero", 0), "0123");
+    // Tab leaves the field for the buttons and comes back to it.
+    session.key(Key::Tab);
+    EXPECT_NE(ringedOperation(), "field Ingreso");
+    EXPECT_TRUE(ringOnto("field Ingreso"));
+}
+
+TEST_F(PlayTest, WhenTheRingedButtonGoesTheRingMovesToTheNearestOne) {
+    load("Luces");
+    ASSERT_TRUE(ringOnto("Informacion"));
+    session.key(Key::Enter); // the rules take the board's place, and their own button
+    ASSERT_TRUE(visible("informacion"));
+    EXPECT_EQ(ringedOperation(), "Informacion");
+    session.key(Key::Enter);
+    EXPECT_TRUE(visible("todo")) << "Enter twice should bring the board back";
 }
 
 TEST_F(PlayTest, BackLeavesAGameForTheMenuAndTheMenuForTheDesktop) {

@@ -127,10 +127,10 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
         drawRing(*interaction.ringed);
 }
 
-// The keyboard's focus: a frame in the accent colour just outside the button,
+// The keyboard's focus: a frame in the accent colour just outside the element,
 // drawn over everything so that nothing on the board can hide it.
-void SceneRenderer::drawRing(const Button& button) {
-    const SDL_FRect b = toSdl(view_.toPixels(button.bounds()));
+void SceneRenderer::drawRing(const DisplayObject& element) {
+    const SDL_FRect b = toSdl(view_.toPixels(element.bounds()));
     const float t = std::max(2.0f, 6 * view_.scale), gap = std::max(1.0f, 2 * view_.scale);
     const SDL_FRect o{b.x - gap - t, b.y - gap - t, b.w + 2 * (gap + t), b.h + 2 * (gap + t)};
     const SDL_Color c = toSdl(theme::accent);
