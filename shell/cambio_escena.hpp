@@ -16,8 +16,11 @@ protected:
     ~Navigator() = default;
 };
 
-// Only a plain https address with a host is handed to the browser: the setting
-// may come from anywhere, and another scheme could start a program or open a file.
+// Only a plain https address is handed to the browser: the setting may come from
+// anywhere, another scheme could start a program or open a file, and the desktop's
+// opener may be a shell script. The host is a DNS name or IPv4 address with an
+// optional port and no user name; the rest is ASCII URL characters without those
+// a shell acts on, and %XX for anything else.
 bool isSafeStoreAddress(std::string_view address);
 
 // The store page address the build was configured with.

@@ -31,6 +31,12 @@ void Host::loadScene(std::string_view name) {
 }
 
 void Host::openUrl(std::string_view address) {
+    const std::int64_t now = platform_.ticks();
+    // A clock that has gone back must not keep the button dead until it
+    // catches up again.
+    if (lastOpened_ && now >= *lastOpened_ && now - *lastOpened_ < openInterval)
+        return;
+    lastOpened_ = now;
     platform_.openUrl(address);
 }
 

@@ -4,6 +4,7 @@
 #include "shell/clock.hpp"
 #include "shell/scene.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -50,9 +51,13 @@ public:
     bool backspace();
     bool setFieldText(std::string_view text);
 
-    // Navigator: what the menu object asks for.
+    // Navigator: what the menu object asks for. An address is opened at most once
+    // a second: a browser takes a while to show anything, and taps or key repeat
+    // on the button meanwhile would open the page again and again.
     void loadScene(std::string_view name) override;
     void openUrl(std::string_view address) override;
+
+    static constexpr std::int64_t openInterval = 1000; // ms
 
 private:
     template <class F> void call(F&& f);
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<Scene> scene_;
     std::optional<std::string> pending_;
     int depth_ = 0;
+    std::optional<std::int64_t> lastOpened_; // ticks of the last address opened
 };
 
 } // namespace quince

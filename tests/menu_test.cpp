@@ -3,6 +3,7 @@
 #include "shell/cambio_escena.hpp"
 
 #include <array>
+#include <cstdint>
 
 namespace quince::testing {
 namespace {
@@ -77,24 +78,112 @@ TEST_F(MenuTest, VelmoraOpensTheStorePageAndStaysOnTheMenu) {
     EXPECT_TRUE(isSafeStoreAddress(defaultStoreAddress()));
 }
 
+// Presses in the second after an opening do nothing; one a full second later opens
+// again. Refused presses do not push the second back.
+TEST_F(MenuTest, VelmoraOpensAtMostOnceASecond) {
+    struct Step {
+        std::int64_t waitMs;
+        std::size_t openedAfter;
+    };
+    constexpr std::array<Step, 6> steps{{
+        {0, 1},   // the first press opens, at tick 0
+        {0, 1},   // the same tick
+        {500, 1}, // 500 ms after the opening
+        {499, 1}, // 999 ms after it
+        {1, 2},   // a full second after it
+        {1, 2},   // 1 ms after the second opening
+    }};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        platform.clock.wait(steps[i].waitMs);
+        press("Velmora");
+        EXPECT_EQ(platform.opened.size(), steps[i].openedAfter) << "step " << i;
+    }
+    // The rule belongs to the host, not to the menu screen: a fresh menu does
+    // not open the page again within the second.
+    load("Intro");
+    press("Velmora");
+    EXPECT_EQ(platform.opened.size(), 2u);
+}
+
 TEST(CambioEscena, VelmoraOpensOnlyAPlainHttpsAddress) {
-    const std::array<std::pair<std::string_view, bool>, 9> cases{{
+    struct Case {
+        std::string_view address;
+        bool opens;
+    };
+    const Case cases[] = {
         {"https://example.org/app", true},
-        {"https://store.example/details?id=a.b&hl=es", true},
+        {"https://play.google.com/store/apps/details?id=com.velmora.app", true},
+        {"https://example.org", true},
+        {"https://example.org?id=a", true},
+        {"https://example.org:8443/a", true},
+        {"https://192.0.2.7/a", true},
+        {"https://xn--espaol-zwa.example/", true},
+        {"https://example.org/a%20b?q=%C3%b1#top", true},
+        {"https://example.org/~user/a-b_c.d+e,f=g:h@i/?x=/?#y?/", true},
+        // Other schemes, or not quite this one.
         {"http://example.org/", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
+        {"HTTPS://example.org/", false},
+        {"https:/example.org/", false},
+        {" https://example.org/", false},
+        {"", false},
+        // No host, or not a host name.
         {"https://", false},
+        {"https:///x", false},
+        {"https://?x", false},
+        {"https://#x", false},
+        {"https://.example.org/", false},
+        {"https://-example.org/", false},
+        {"https://example-.org/", false},
+        {"https://example..org/", false},
+        {"https://example.org./", false},
+        {"https://exa_mple.org/", false},
+        {"https://ex%61mple.org/", false},
+        {"https://[::1]/", false},
+        {"https://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.org/", false},
+        // Ports.
+        {"https://:443/", false},
+        {"https://example.org:/", false},
+        {"https://example.org:0/", false},
+        {"https://example.org:65536/", false},
+        {"https://example.org:44a/", false},
+        {"https://example.org:443:443/", false},
+        // A user name that makes the address read as another host.
+        {"https://play.google.com@evil.example/", false},
+        {"https://user:secret@example.org/", false},
+        // What a shell would act on.
+        {"https://example.org/$(reboot)", false},
+        {"https://example.org/${HOME}", false},
+        {"https://example.org/`id`", false},
+        {"https://example.org/a;id", false},
+        {"https://example.org/a|id", false},
+        {"https://example.org/?a=1&b=2", false},
+        {"https://example.org/'a'", false},
+        {"https://example.org/\"a\"", false},
+        {"https://example.org/a\\b", false},
+        {"https://example.org/a*", false},
+        {"https://example.org/!1", false},
+        {"https://example.org/<a>", false},
         {"https://example.org/a b", false},
         {"https://example.org/\n--arg", false},
-        {" https://example.org/", false},
-    }};
+        {"https://example.org/\t", false},
+        {"https://example.org/\x7F", false},
+        // Bytes above ASCII, and broken percent-encoding.
+        {"https://example.org/\xC3\xB1", false},
+        {"https://ex\xC3\xA1mple.org/", false},
+        {"https://example.org/\x80", false},
+        {"https://example.org/%", false},
+        {"https://example.org/%4", false},
+        {"https://example.org/%zz", false},
+        {"https://example.org/#a#b", false},
+    };
     for (const auto& [address, opens] : cases) {
         Recorder recorder;
         CambioEscena cambio(recorder);
         cambio.URL = address;
         cambio.Velmora();
-        EXPECT_EQ(recorder.opened == address, opens) << address;
+        EXPECT_EQ(recorder.opened, opens ? address : "") << address;
         EXPECT_TRUE(recorder.loaded.empty());
     }
 }
