@@ -43,10 +43,24 @@ void TextLabel::setColour(Colour colour) {
     ++revision_;
 }
 
+namespace {
+
+// One line of text: a pasted line break or tab has no place in it, nor do the
+// C1 controls (NEL among them) or the line and paragraph separators. The
+// bidirectional marks, embeddings, overrides and isolates would let a field
+// show its characters in another order than the game reads them.
+bool fitsOneLine(char32_t c) {
+    const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+    const bool separator = c == 0x2028 || c == 0x2029;
+    const bool bidi = c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+                      (c >= 0x2066 && c <= 0x2069);
+    return !control && !separator && !bidi;
+}
+
+} // namespace
+
 void InputField::setText(std::string_view text) {
-    std::string clean = utf8::sanitize(text);
-    // One line of text: a pasted line break or tab has no place in it.
-    std::erase_if(clean, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    std::string clean = utf8::keepIf(utf8::sanitize(text), fitsOneLine);
     if (maxLength > 0)
         clean = std::string(utf8::prefix(clean, maxLength));
     if (clean == text_)

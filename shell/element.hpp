@@ -131,7 +131,8 @@ private:
 };
 
 // One line of text entry. Whatever arrives is kept as well-formed UTF-8 without
-// control characters, cut to `maxLength` characters (code points; 0 means no limit).
+// control characters, line separators or bidirectional controls, cut to
+// `maxLength` of the characters kept (code points; 0 means no limit).
 class InputField : public DisplayObject {
 public:
     InputField(std::string name, Rect rect, TextStyle style, Colour textColour, Look look)

@@ -1,5 +1,7 @@
 #include "shell/utf8.hpp"
 
+#include <array>
+
 namespace quince::utf8 {
 namespace {
 
@@ -72,6 +74,25 @@ std::string_view dropLast(std::string_view text) {
     while (end > 0 && continuation(static_cast<unsigned char>(text[end - 1])))
         --end;
     return text.substr(0, end > 0 ? end - 1 : 0);
+}
+
+std::string keepIf(std::string_view text, bool (*keep)(char32_t)) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view sequence = text.substr(i, n);
+        // The lead byte's payload bits, then six from each continuation byte.
+        constexpr std::array<unsigned char, 5> leadBits{0, 0x7F, 0x1F, 0x0F, 0x07};
+        char32_t c = lead & leadBits[sequence.size()];
+        for (std::size_t k = 1; k < sequence.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+        if (keep(c))
+            out.append(sequence);
+        i += sequence.size();
+    }
+    return out;
 }
 
 } // namespace quince::utf8

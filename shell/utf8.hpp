@@ -19,4 +19,7 @@ std::string_view prefix(std::string_view text, std::size_t count);
 // Well-formed text without its last code point (a backspace).
 std::string_view dropLast(std::string_view text);
 
+// Well-formed text with only the code points for which `keep` is true.
+std::string keepIf(std::string_view text, bool (*keep)(char32_t));
+
 } // namespace quince::utf8

@@ -253,5 +253,63 @@ TEST(InputField, CapsByCharactersNotBytes) {
     EXPECT_EQ(field.text(), "123");
 }
 
+// What a one-line field drops, after broken bytes have become U+FFFD, and
+// what it keeps right next to it.
+TEST(InputField, DropsControlsSeparatorsAndBidiControls) {
+    struct Case {
+        const char* what;
+        std::string_view in, out;
+    };
+    const Case cases[] = {
+        {"C0 controls and DEL", "1\n2\t3\r\x1B\x7F", "123"},
+        {"U+0080, first C1 control", "a\xC2\x80z", "az"},
+        {"U+0085, next line", "a\xC2\x85z", "az"},
+        {"U+009F, last C1 control", "a\xC2\x9Fz", "az"},
+        {"U+00A0, no-break space, kept", "a\xC2\xA0z", "a\xC2\xA0z"},
+        {"U+061C, Arabic letter mark", "a\xD8\x9Cz", "az"},
+        {"U+061B, Arabic semicolon, kept", "a\xD8\x9Bz", "a\xD8\x9Bz"},
+        {"U+200D, zero width joiner, kept", "a\xE2\x80\x8Dz", "a\xE2\x80\x8Dz"},
+        {"U+200E, left-to-right mark", "a\xE2\x80\x8Ez", "az"},
+        {"U+200F, right-to-left mark", "a\xE2\x80\x8Fz", "az"},
+        {"U+2028, line separator", "a\xE2\x80\xA8z", "az"},
+        {"U+2029, paragraph separator", "a\xE2\x80\xA9z", "az"},
+        {"U+202A, left-to-right embedding", "a\xE2\x80\xAAz", "az"},
+        {"U+202E, right-to-left override",
+         "\xE2\x80\xAE"
+         "4321",
+         "4321"},
+        {"U+202F, narrow no-break space, kept", "a\xE2\x80\xAFz", "a\xE2\x80\xAFz"},
+        {"U+2066, left-to-right isolate", "a\xE2\x81\xA6z", "az"},
+        {"U+2069, pop directional isolate", "a\xE2\x81\xA9z", "az"},
+        {"broken bytes become U+FFFD, kept", "a\xC2\x7Fz", "a\xEF\xBF\xBDz"},
+        {"a C1 control written overlong is broken bytes", "\xE0\x82\x85",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"letters of other alphabets, kept", "\xC3\xB1\xD7\x90\xE4\xB8\xAD\xF0\x9F\x98\x80",
+         "\xC3\xB1\xD7\x90\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        InputField field("f", {}, {}, colours::white, {});
+        field.setText(c.in);
+        EXPECT_EQ(field.text(), c.out) << c.what;
+    }
+}
+
+TEST(InputField, CapCountsOnlyWhatIsKept) {
+    InputField field("f", {}, {}, colours::white, {});
+    field.maxLength = 4;
+    // Eight code points arrive, three of them dropped: the five left are cut to four.
+    field.setText("\xE2\x80\xAE"
+                  "12\xC2\x85"
+                  "3\xE2\x81\xA6"
+                  "45");
+    EXPECT_EQ(field.text(), "1234");
+    // Typing only what is dropped changes nothing, not even the revision.
+    field.setText("12");
+    const auto revision = field.revision();
+    field.type("\xE2\x80\x8F");
+    EXPECT_EQ(field.text(), "12");
+    EXPECT_EQ(field.revision(), revision);
+}
+
 } // namespace
 } // namespace quince
