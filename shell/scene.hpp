@@ -3,10 +3,13 @@
 #include "shell/cambio_escena.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
+#include "shell/game_state.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,9 +61,27 @@ public:
         auto game = std::make_unique<G>(std::forward<Args>(args)...);
         G& ref = *game;
         game_ = std::move(game);
+        // The scene knows the game's class here and nowhere else: keep the way
+        // to read and write its private fields, for undo and saving.
+        if constexpr (requires(G & g, const G& c) {
+                          game_state::flatten(c.state());
+                          game_state::assign(g.state(), std::span<const std::int32_t>{});
+                      }) {
+            readGame_ = [&ref] { return game_state::flatten(std::as_const(ref).state()); };
+            writeGame_ = [&ref](std::span<const std::int32_t> row) {
+                return game_state::assign(ref.state(), row);
+            };
+        }
         return ref;
     }
     Game* game() const { return game_.get(); }
+
+    // The game's private fields as one row of integers, and back (false, and
+    // nothing changed, for a row of another width).
+    std::vector<std::int32_t> gameState() const {
+        return readGame_ ? readGame_() : std::vector<std::int32_t>{};
+    }
+    bool setGameState(std::span<const std::int32_t> row) { return writeGame_ && writeGame_(row); }
 
     CambioEscena& makeCambioEscena(Navigator& navigator);
     CambioEscena* cambioEscena() { return cambio_ ? &*cambio_ : nullptr; }
@@ -88,6 +109,8 @@ private:
     std::uint64_t serial_;
     std::unique_ptr<DisplayObject> root_;
     std::unique_ptr<Game> game_;
+    std::function<std::vector<std::int32_t>()> readGame_;
+    std::function<bool(std::span<const std::int32_t>)> writeGame_;
     std::optional<CambioEscena> cambio_;
     std::vector<Field> fields_;
 };
