@@ -2,10 +2,10 @@
 
 #include "games/claiming/scenes.hpp"
 #include "games/lines/scenes.hpp"
+#include "games/menu.hpp"
 #include "games/mill/scenes.hpp"
 #include "games/numbers/scenes.hpp"
 #include "games/solitaire/scenes.hpp"
-#include "games/menu.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,17 +17,17 @@ using enum MenuColumn;
 
 constexpr std::array games{
     GameEntry{"Intro", "Intro", "Men\u00fa", None, makeMenuScene},
-    GameEntry{"Tateti", "Tateti", "Tatet\u00ed", TwoPlayers, makeTatetiScene},
-    GameEntry{"Tateti5", "Tateti5", "Tatet\u00ed 5\u00d75", TwoPlayers, makeTateti5Scene},
-    GameEntry{"CuLinea", "CuLinea", "Cuatro en l\u00ednea", TwoPlayers, makeCuLineaScene},
-    GameEntry{"MolinoOri", "Molino", "Molino", TwoPlayers, makeMolinoOriScene},
-    GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene},
+    GameEntry{"Tateti", "Tateti", "Tatet\u00ed", TwoPlayers, makeTatetiScene, true},
+    GameEntry{"Tateti5", "Tateti5", "Tatet\u00ed 5\u00d75", TwoPlayers, makeTateti5Scene, true},
+    GameEntry{"CuLinea", "CuLinea", "Cuatro en l\u00ednea", TwoPlayers, makeCuLineaScene, true},
+    GameEntry{"MolinoOri", "Molino", "Molino", TwoPlayers, makeMolinoOriScene, true},
+    GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene, true},
     GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene},
-    GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene},
-    GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene},
-    GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene},
-    GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene},
-    GameEntry{"Luces", "Luces", "Luces", OnePlayer, makeLucesScene},
+    GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene, true},
+    GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene, true},
+    GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene, true},
+    GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene, true},
+    GameEntry{"Luces", "Luces", "Luces", OnePlayer, makeLucesScene, true},
     GameEntry{"Numero4", "Numero4", "C\u00f3digo secreto", OnePlayer, makeNumero4Scene},
     GameEntry{"MayorMenor", "MayorMenor", "Mayor o menor", OnePlayer, makeMayorMenorScene},
     GameEntry{"MasMenos", "MasMenos", "M\u00e1s y menos", OnePlayer, makeMasMenosScene},

@@ -18,6 +18,10 @@ struct GameEntry {
     std::string_view caption;   // its card in the menu, and what "back to it" calls it
     MenuColumn column;
     SceneFactory make;
+    // Whether a move may be taken back. Not where an undo would show what
+    // comes next (a hidden bomb, an answer, a draw) and so turn chance into
+    // certainty.
+    bool undo = false;
 };
 
 // Every scene of the app, the menu first, then the games in menu order.

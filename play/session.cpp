@@ -1,5 +1,8 @@
 #include "play/session.hpp"
 
+#include "games/registry.hpp"
+#include "shell/theme.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -47,9 +50,94 @@ std::vector<const DisplayObject*> reachable(const Scene& scene) {
 
 } // namespace
 
-Session::Session(Host& host, Clock& clock, std::string menuScene)
-    : host_(host), clock_(clock), menuScene_(std::move(menuScene)) {
+Session::Session(Host& host, Clock& clock) : host_(host), clock_(clock) {
     followScene();
+}
+
+void Session::enterScene(Scene& scene) {
+    // Every visit begins afresh, history included.
+    history_.clear();
+    const GameEntry* row = findScene(scene.name());
+    undoAllowed_ = row && row->undo;
+    undoButton_ = redoButton_ = nullptr;
+    if (!undoAllowed_)
+        return;
+    // Two arrows in the top bar; a scene without the bar still has the keys.
+    constexpr float arrow = 84;
+    DisplayObject* slot = theme::addTools(scene, 2 * arrow + 8);
+    if (!slot)
+        return;
+    constexpr float gap = 8;
+    const float w = (slot->rect.w - gap) / 2;
+    const auto add = [&](std::string_view name, Rect rect, const char* arrow, bool forward) {
+        Button& b = theme::addButton(*slot, std::string(name), rect, arrow);
+        b.captionStyle.size = 44;
+        b.bind(std::string(name), [this, forward] {
+            controlPressed_ = true;
+            forward ? redo() : undo();
+        });
+        return &b;
+    };
+    undoButton_ = add(undoOperation, {0, 0, w, slot->rect.h}, "\u21b6", false);
+    redoButton_ = add(redoOperation, {w + gap, 0, w, slot->rect.h}, "\u21b7", true);
+    dimControls();
+}
+
+// Dimmed when there is nothing to take back or put forward; still pressable,
+// to no effect, like any button that does not apply.
+void Session::dimControls() {
+    const auto dim = [](Button* b, bool active) {
+        if (!b)
+            return;
+        b->look.colour = active ? theme::surfaceRaised : theme::surface;
+        b->captionColour = active ? theme::text : theme::textMuted;
+    };
+    dim(undoButton_, canUndo());
+    dim(redoButton_, canRedo());
+}
+
+template <class F> auto Session::recorded(F&& input) {
+    followScene();
+    Scene* scene = host_.scene();
+    const std::uint64_t serial = scene ? scene->serial() : 0;
+    std::optional<Snapshot> before;
+    if (undoAllowed_ && scene)
+        before = capture(*scene);
+    controlPressed_ = false;
+    auto result = input();
+    const bool control = std::exchange(controlPressed_, false);
+    followScene(); // a press that led to another scene began its history afresh
+    scene = host_.scene();
+    if (before && !control && scene && scene->serial() == serial) {
+        if (Snapshot after = capture(*scene); after != *before)
+            history_.step(std::move(*before));
+    }
+    dimControls();
+    return result;
+}
+
+Host::Press Session::press(std::string_view operation) {
+    return recorded([&] { return host_.press(operation); });
+}
+
+bool Session::setFieldText(std::string_view text) {
+    return recorded([&] { return host_.setFieldText(text); });
+}
+
+bool Session::undo() {
+    followScene();
+    Scene* scene = host_.scene();
+    const bool done = undoAllowed_ && scene && history_.undo(*scene);
+    dimControls();
+    return done;
+}
+
+bool Session::redo() {
+    followScene();
+    Scene* scene = host_.scene();
+    const bool done = undoAllowed_ && scene && history_.redo(*scene);
+    dimControls();
+    return done;
 }
 
 void Session::followScene() {
@@ -60,6 +148,8 @@ void Session::followScene() {
         scene_ = serial;
         held_ = nullptr;
         ringed_ = nullptr;
+        if (scene)
+            enterScene(*const_cast<Scene*>(scene));
     }
     if (!keyboard_ || !scene)
         return;
@@ -103,7 +193,7 @@ void Session::pointerUp(Point p) {
     // Only the visible button on top counts, so one hidden while the finger
     // was down is not pressed.
     if (button && host_.scene() && host_.scene()->buttonAt(p) == button)
-        host_.press(*button);
+        recorded([&] { return host_.press(*button); });
     followScene();
 }
 
@@ -166,9 +256,9 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     case Key::Back:
         if (repeat)
             return true;
-        if (host_.scene() && host_.scene()->name() == menuScene_)
+        if (host_.scene() && host_.scene()->name() == menuScene)
             return false;
-        host_.load(menuScene_);
+        host_.load(menuScene);
         break;
     case Key::Tab:
     case Key::Left:
@@ -185,15 +275,31 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
         if (isButton(ringed_) && ringed_->visible()) {
             // The text event that follows a space would type it as well.
             swallowSpace_ = key == Key::Space;
-            host_.press(static_cast<const Button&>(*ringed_));
+            const auto& button = static_cast<const Button&>(*ringed_);
+            recorded([&] { return host_.press(button); });
         } else if (key == Key::Enter) {
             if (const InputField* field = host_.typingField();
                 field && !field->submitOperation.empty())
-                host_.press(field->submitOperation);
+                press(field->submitOperation);
         }
         break;
     case Key::Backspace:
-        host_.backspace();
+        recorded([&] { return host_.backspace(); });
+        break;
+    case Key::Z:
+        // Ctrl+Z, and Ctrl+Shift+Z as many programs take it, to redo.
+        if (modifiers.ctrl)
+            modifiers.shift ? redo() : undo();
+        break;
+    case Key::Y:
+        if (modifiers.ctrl)
+            redo();
+        break;
+    case Key::U:
+    case Key::R:
+        // Plain letters belong to the text field where there is one.
+        if (!modifiers.ctrl && !wantsText())
+            key == Key::U ? undo() : redo();
         break;
     }
     followScene();
@@ -203,7 +309,7 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
 void Session::text(std::string_view utf8) {
     if (std::exchange(swallowSpace_, false) && utf8 == " ")
         return;
-    host_.type(utf8);
+    recorded([&] { return host_.type(utf8); });
 }
 
 void Session::frame() {

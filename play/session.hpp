@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/history.hpp"
 #include "shell/host.hpp"
 
 #include <cstdint>
@@ -10,7 +11,8 @@
 namespace quince::play {
 
 // The keys that mean something to a game screen; a front end maps its own.
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Back, Backspace };
+// Letters only where a shortcut needs them: Z and Y with Ctrl, U and R alone.
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Back, Backspace, Z, Y, U, R };
 
 struct Modifiers {
     bool shift = false;
@@ -34,7 +36,7 @@ class Session {
 public:
     static constexpr std::int64_t caretBlinkMs = 500;
 
-    Session(Host& host, Clock& clock, std::string menuScene);
+    Session(Host& host, Clock& clock);
 
     // A press counts where it ends on the button it began on, as on a phone.
     void pointerDown(Point p);
@@ -56,15 +58,43 @@ public:
     // True while a visible field takes typing, so that a phone shows its keyboard.
     bool wantsText() const { return host_.typingField() != nullptr; }
 
+    // What a script does, through the same door as a finger, so that undo
+    // sees it: press the first visible button bound to an operation, and
+    // replace the text of the visible field.
+    Host::Press press(std::string_view operation);
+    bool setFieldText(std::string_view text);
+
+    // Undo and redo of the steps of this visit, where the game table allows them.
+    bool undoAllowed() const { return undoAllowed_; }
+    bool undo();
+    bool redo();
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    const History& history() const { return history_; }
+
+    Host& host() { return host_; }
+
+    // The names of the buttons the session adds to a scene that allows undo.
+    static constexpr std::string_view undoOperation = "Deshacer";
+    static constexpr std::string_view redoOperation = "Rehacer";
+
 private:
     // Forgets whatever belonged to a scene that is gone.
     void followScene();
+    void enterScene(Scene& scene);
     void moveRing(Key direction, bool backwards);
+    // Runs an input and keeps the state before it as a step when it changed the scene.
+    template <class F> auto recorded(F&& input);
+    void dimControls();
 
     Host& host_;
     Clock& clock_;
-    std::string menuScene_;
     std::uint64_t scene_ = 0;
+    History history_;
+    bool undoAllowed_ = false;
+    bool controlPressed_ = false; // the input was undo or redo, not a move
+    Button* undoButton_ = nullptr;
+    Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;
     const DisplayObject* ringed_ = nullptr;
     Point ringAt_;          // where the ring was last seen, for when its button goes

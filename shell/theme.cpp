@@ -2,6 +2,7 @@
 
 #include "shell/utf8.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -69,6 +70,33 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
     again.bind(std::string(newGameOperation), [&cambio, op] { (cambio.*op)(); });
     return root.add<DisplayObject>("contenido",
                                    Rect{0, barHeight, Scene::width, Scene::height - barHeight});
+}
+
+DisplayObject* addTools(Scene& scene, float width) {
+    DisplayObject *back = nullptr, *again = nullptr;
+    TextLabel* title = nullptr;
+    for (const auto& child : scene.root().children()) {
+        if (child->name() == "volver")
+            back = child.get();
+        else if (child->name() == "nuevaPartida")
+            again = child.get();
+        else if (child->name() == "titulo" && child->kind() == ElementKind::Text)
+            title = static_cast<TextLabel*>(child.get());
+    }
+    if (!back || !title || !again)
+        return nullptr;
+    // Both buttons keep their captions on narrower keys, and the title
+    // gives up the rest, on two lines where it must.
+    constexpr float gap = 8;
+    back->rect.w = 140;
+    again->rect.w = 130;
+    again->rect.x = Scene::width - margin - again->rect.w;
+    auto& tools = scene.root().add<DisplayObject>("herramientas",
+                                                  Rect{again->rect.x - gap - width, 36, width, 84});
+    title->rect.x = back->rect.x + back->rect.w + gap;
+    title->rect.w = tools.rect.x - gap - title->rect.x;
+    title->style.size = std::min(title->style.size, 30.0f);
+    return &tools;
 }
 
 } // namespace quince::theme

@@ -68,4 +68,9 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
 
 inline constexpr float barHeight = 150;
 
+// Makes room in a game's top bar for controls that are not the game's own
+// (undo and redo), `width` wide beside "Nueva", and gives the empty group to
+// put them in; null in a scene without the top bar.
+DisplayObject* addTools(Scene& scene, float width);
+
 } // namespace quince::theme

@@ -5,6 +5,7 @@
 
 #include "play/session.hpp"
 #include "play/viewport.hpp"
+#include "tools/script.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,7 @@ using play::Key;
 
 class PlayTest : public SceneTest {
 protected:
-    PlayTest() : session(host, platform, std::string(menuScene)) {}
+    PlayTest() : session(host, platform) {}
 
     const Button& button(std::string_view operation) const {
         const Button* b = host.scene()->findButton(operation);
@@ -248,6 +249,113 @@ TEST_F(PlayTest, TheCaretBlinksOnlyWhileAFieldTakesTyping) {
     const bool on = session.overlay().caretOn;
     platform.clock.wait(*wake - platform.clock.ticks());
     EXPECT_NE(session.overlay().caretOn, on);
+}
+
+class UndoTest : public PlayTest {
+protected:
+    std::string dump() const { return dumpState(host, platform); }
+    void pressAndSettle(std::string_view op) {
+        EXPECT_EQ(session.press(op), Host::Press::Done) << op;
+        session.frame();
+        session.frame();
+    }
+};
+
+TEST_F(UndoTest, UndoPutsBackTheStateBeforeAStepAndRedoTheOneAfter) {
+    load("Solito");
+    session.frame();
+    const std::string start = dump();
+    pressAndSettle("apreta4"); // marks the peg: a step of its own
+    const std::string marked = dump();
+    pressAndSettle("apreta16"); // the jump
+    const std::string jumped = dump();
+    ASSERT_NE(marked, jumped);
+
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(dump(), marked);
+    EXPECT_TRUE(session.undo());
+    EXPECT_EQ(dump(), start);
+    EXPECT_FALSE(session.undo()) << "nothing left to take back";
+    EXPECT_EQ(dump(), start);
+    EXPECT_TRUE(session.redo());
+    EXPECT_TRUE(session.redo());
+    EXPECT_EQ(dump(), jumped);
+    EXPECT_FALSE(session.redo());
+    // The game itself goes on from the state put back, not just its picture.
+    session.undo();
+    session.frame();
+    pressAndSettle("apreta16");
+    EXPECT_EQ(dump(), jumped);
+}
+
+TEST_F(UndoTest, APressThatChangesNothingIsNoStepAndANewStepForgetsRedo) {
+    load("CuLinea");
+    session.frame();
+    for (int i = 0; i < 6; ++i)
+        pressAndSettle("apreta0"); // the column is full now
+    const std::string full = dump();
+    pressAndSettle("apreta0");
+    ASSERT_EQ(dump(), full);
+    session.undo();
+    EXPECT_NE(dump(), full) << "the refused press was taken as a step";
+
+    pressAndSettle("apreta3");
+    EXPECT_FALSE(session.canRedo()) << "a new move must clear what undo took back";
+    EXPECT_FALSE(session.redo());
+}
+
+TEST_F(UndoTest, ScenesWhereUndoWouldRevealChanceRefuseIt) {
+    for (const GameEntry& game : gameTable()) {
+        load(game.scene);
+        session.frame();
+        const std::string before = dump();
+        EXPECT_FALSE(session.undo()) << game.scene << ": nothing to undo yet";
+        EXPECT_EQ(session.undoAllowed(), game.undo) << game.scene;
+        EXPECT_EQ(host.scene()->findButton(play::Session::undoOperation) != nullptr, game.undo)
+            << game.scene << ": the undo control shows where undo is allowed, and only there";
+        EXPECT_EQ(dump(), before);
+    }
+    load("Preso");
+    pressAndSettle("Apreto5");
+    EXPECT_FALSE(session.undo()) << "undo in dice and bars would show the next throw";
+}
+
+TEST_F(UndoTest, EveryVisitBeginsWithAnEmptyHistory) {
+    load("Luces");
+    session.frame();
+    pressAndSettle("Boton12");
+    ASSERT_TRUE(session.canUndo());
+    session.press("Luces"); // Nueva
+    session.frame();
+    EXPECT_FALSE(session.canUndo());
+    EXPECT_FALSE(session.undo());
+}
+
+TEST_F(UndoTest, KeysAndTheTopBarButtonsUndoAndRedo) {
+    load("Luces");
+    session.frame();
+    const std::string start = dump();
+    pressAndSettle("Boton12");
+    const std::string after = dump();
+    const Button& undoButton = button(play::Session::undoOperation);
+    const Colour active = undoButton.look.colour;
+
+    session.key(Key::Z, {.ctrl = true});
+    EXPECT_EQ(dump(), start);
+    EXPECT_NE(undoButton.look.colour, active) << "undo is dimmed with nothing left to undo";
+    session.key(Key::Z, {.shift = true, .ctrl = true});
+    EXPECT_EQ(dump(), after);
+    session.key(Key::U);
+    EXPECT_EQ(dump(), start);
+    session.key(Key::Y, {.ctrl = true});
+    EXPECT_EQ(dump(), after);
+    tap(play::Session::undoOperation);
+    EXPECT_EQ(dump(), start);
+    tap(play::Session::redoOperation);
+    EXPECT_EQ(dump(), after);
+    session.key(Key::R); // nothing left to redo
+    EXPECT_EQ(dump(), after);
+    EXPECT_TRUE(session.canUndo()) << "pressing the arrows is no step of its own";
 }
 
 TEST(Viewport, PointsComeBackWhereTheyWereDrawn) {

@@ -56,6 +56,14 @@ TEST_F(SignatureTest, WhatThePlayLayerAddsIsDrawnToo) {
     EXPECT_NE(look({.held = button}), plain);
     EXPECT_NE(look({.ringed = button}), plain);
     EXPECT_NE(look({.typing = field, .caretOn = true}), look({.typing = field, .caretOn = false}));
+    // Undo and redo are dimmed by colour alone.
+    auto& b = const_cast<Button&>(*button);
+    b.captionColour = {0.5f, 0.5f, 0.5f, 1};
+    EXPECT_NE(look(), plain);
+    b.look.colour = {0.1f, 0.1f, 0.1f, 1};
+    const std::uint64_t dimmed = look();
+    b.look.colour = {0.2f, 0.2f, 0.2f, 1};
+    EXPECT_NE(look(), dimmed);
 }
 
 } // namespace

@@ -64,6 +64,14 @@ std::optional<play::Key> keyOf(SDL_Keycode key) {
         return play::Key::Back;
     case SDLK_BACKSPACE:
         return play::Key::Backspace;
+    case SDLK_z:
+        return play::Key::Z;
+    case SDLK_y:
+        return play::Key::Y;
+    case SDLK_u:
+        return play::Key::U;
+    case SDLK_r:
+        return play::Key::R;
     default:
         return std::nullopt;
     }
@@ -180,7 +188,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         Host host(platform, sceneTable());
         host.load(firstScene);
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
-        play::Session session(host, platform, std::string(menuScene));
+        play::Session session(host, platform);
         EventFeed feed(session);
         bool typing = false;
         // Only a scene with a text field brings up the on-screen keyboard.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "play/snapshot.hpp"
+
+#include <vector>
+
+namespace quince::play {
+
+// Undo and redo within one visit to a scene. A step is an input that changed
+// the game: the state before it is kept, and undo puts it back exactly. What
+// the frames after the input do (a win shown, a score counted) follows from
+// the game's state, so it goes and comes back with the step. Redo puts back
+// the state undo took the scene from, random draws and all.
+class History {
+public:
+    // An input took the scene from `before` to something else.
+    void step(Snapshot before);
+
+    // False, with nothing changed, when there is nothing to take back or put forward.
+    bool undo(Scene& scene);
+    bool redo(Scene& scene);
+    bool canUndo() const { return !past_.empty(); }
+    bool canRedo() const { return !future_.empty(); }
+
+    void clear();
+
+    // For saving and resuming: the states before each step, oldest first, and
+    // the states undo left, the next one to redo last.
+    const std::vector<Snapshot>& past() const { return past_; }
+    const std::vector<Snapshot>& future() const { return future_; }
+    void adopt(std::vector<Snapshot> past, std::vector<Snapshot> future);
+
+private:
+    std::vector<Snapshot> past_;
+    std::vector<Snapshot> future_;
+};
+
+} // namespace quince::play
