@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
 
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // The board is five by five boxes; box d = 5 x row + column. Horizontal lines are
 // numbered column by column, 6 x column + k, with k = 0 the edge above row 0 and
@@ -107,8 +106,9 @@ public:
     void AVer29() { apretarVertical(29); }
     void Informacion();
 
+    QUINCE_STATE(Turno, Estado, eVer, eHor, ContAzul, ContRojo, b, a);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void apretarHorizontal(int i);

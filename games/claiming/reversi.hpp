@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
 
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Hidden bombs on 64 cells. Each round player 1 hides two bombs and player 2
 // two more, then they uncover cells in turn until one of them finds a bomb.
@@ -94,8 +93,9 @@ public:
     void Siguiente();
     void Informacion();
 
+    QUINCE_STATE(turno, punt1, punt2, cont, b, Estado);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void AA(int Num);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "games/lines/line_check.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Seven columns of six places; cell k = 6 x column + place, place 0 at the
 // bottom. One place up adds 1, one column right adds 6. Each run starts only
@@ -50,8 +49,9 @@ public:
     // Also the new round: scores and the turn carry on.
     void start() override;
 
+    QUINCE_STATE(estado, turno, cantidad, p1, p2, b);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
     void refresh() override;
     void Vertical(std::int32_t i);
     void Horizonatal(std::int32_t i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "games/lines/line_check.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Cells are numbered 3 x row + column.
 inline constexpr std::array<Line<3>, 8> tatetiLines{{
@@ -43,8 +42,9 @@ public:
     void circulo9() { marcar(8); }
     void Siguiente();
 
+    QUINCE_STATE(NCruz, Ncirculo, Turno);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void marcar(int k);

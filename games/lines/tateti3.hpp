@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "games/lines/line_check.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Cells are numbered 5 x row + column; a line is four cells in a row. Each run
 // starts only where four cells fit, so no line wraps onto the next row.
@@ -56,8 +55,9 @@ public:
     void FuncionAux(std::int32_t i);
     void Siguiente();
 
+    QUINCE_STATE(NCruz, Ncirculo, Turno);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
     void start() override;
     void refresh() override;
     void Horizonatal(std::int32_t i);

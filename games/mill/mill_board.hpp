@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "games/lines/line_check.hpp"
 #include "shell/element.hpp"
 
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // The 24 points lie on three nested squares: outer 0-7, middle 8-15, inner
 // 16-23 (the inner one numbered from its bottom row up).
@@ -83,12 +82,13 @@ inline constexpr int millLatticeSize = 7;
 // removal a mill grants. Each game object is its own board, so the two games
 // never share state. Cell states: 0 empty, 1 red, 2 green.
 class MillBoard {
-    friend struct GameInspector; // the press fuzzer checks the board's rules
 public:
     std::array<DisplayObject*, millPoints> fRojo{};
     std::array<DisplayObject*, millPoints> fVerde{};
     DisplayObject* goEliminar = nullptr;
     TextLabel* txtEliminar = nullptr;
+
+    QUINCE_STATE(estado, avil, turno, e, ifichasRojas, ifichasVerdes);
 
 protected:
     // Points come in as the int of the bound operations.

@@ -10,14 +10,11 @@
 
 namespace quince {
 
-struct GameInspector;
-
 // The turn cycle both mill games follow: eight pieces each placed turn about,
 // red first, then moves turn about until one side is down to two pieces. Only
 // which piece may leave and where it may go differ; each game says so through
 // the three rules of the moving phase below.
 class MillGame : public Game, public MillBoard {
-    friend struct GameInspector; // the press fuzzer checks the board's rules
 public:
     DisplayObject* ganoVerde = nullptr;
     DisplayObject* ganoRojo = nullptr;
@@ -56,6 +53,8 @@ public:
     // Public, so that a button can begin a new game: it empties the board and
     // returns to the placing phase, and leaves the information toggle alone.
     void start() override;
+
+    QUINCE_STATE_AFTER(MillBoard, parte, contVerde, contRojo, max, eviejo, b, t);
 
 protected:
     // The moving phase, for the player named by `turno` with `fichas` pieces.

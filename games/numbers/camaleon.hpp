@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -9,8 +10,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // The code breaker: a hidden code of four different digits, eight tries to find it.
 class Camaleon : public Game {
@@ -32,8 +31,9 @@ public:
     void Informacion();
     void start() override;
 
+    QUINCE_STATE(iNumero, iBien, iMaso, Cont, a, b);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void NumRandom();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // The plus-minus balance: two buttons, each with a digit and a sign that flips on
 // every press, and a total that must stay between -10 and 10.
@@ -33,8 +32,9 @@ public:
     void Informacion();
     void start() override;
 
+    QUINCE_STATE(e1, e2, t1, t2, total, a, cont, b);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void generarRandom1();
     void generarRandom2();

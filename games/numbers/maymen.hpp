@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Higher or lower: guess whether the next digit beats the one shown; one wrong
 // guess ends the game.
@@ -27,8 +26,9 @@ public:
     void Informacion();
     void start() override;
 
+    QUINCE_STATE(num, num1, cont, a, b);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the game's rules
     void refresh() override;
     void generarRandom();
     // `direction` +1 for higher, -1 for lower.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -8,8 +9,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // Dice and bars: open closed bars whose numbers add up to the throw of two dice.
 // Going over the throw closes every bar again and keeps the throw.
@@ -38,8 +37,9 @@ public:
     void Tirar();
     void Informacion();
 
+    QUINCE_STATE(Numero1, Numero2, estado, suma, b, Ver, Primera);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the rules of the bars
     void start() override;
     void refresh() override {}
     void abrir(std::int32_t bar);

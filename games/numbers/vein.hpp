@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
 
@@ -7,8 +8,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // What the opponent's last turn allows in this one: a number is taken while the
 // turn's count is at most `takesUpTo`, and passing right after taking number
@@ -37,8 +36,9 @@ public:
     void pasar();
     void Informacion();
 
+    QUINCE_STATE(turno, numero, cont1, cont2, o, a, b, avil);
+
 private:
-    friend struct GameInspector; // the press fuzzer checks the count
     void start() override;
     void refresh() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -9,8 +10,6 @@
 #include <cstdint>
 
 namespace quince {
-
-struct GameInspector;
 
 // The lights a press switches, in the order they switch: the light itself, then
 // its neighbours on the grid. Lights are numbered 5 x row + column, and a light on
@@ -95,9 +94,9 @@ public:
     void Boton24() { presionar(24); }
     void Informacion();
 
-private:
-    friend struct GameInspector; // the press fuzzer checks the lights' rules
+    QUINCE_STATE(Estado, puntaje, b);
 
+private:
     void start() override;
     void refresh() override;
     void presionar(std::int32_t i);

@@ -4,6 +4,7 @@
 // worked out at compile time from the row widths, and one engine plays every
 // board by the same rules.
 
+#include "games/game_class.hpp"
 #include "shell/element.hpp"
 #include "shell/informacion.hpp"
 #include "shell/scene.hpp"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace quince {
-
-struct GameInspector;
 
 // The columns a row keeps, from `first` to `last`, both included.
 struct PegRow {
@@ -138,6 +137,8 @@ public:
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
 
+    QUINCE_STATE(estado, apretado, max, cant);
+
 protected:
     // Hole j is pressed: mark it, then try every line it ends.
     void apreta(std::int32_t j) {
@@ -149,8 +150,6 @@ protected:
     }
 
 private:
-    friend struct GameInspector; // the press fuzzer checks the board's rules
-
     static constexpr std::array<std::int32_t, holes> fullBoard() {
         std::array<std::int32_t, holes> pegs{};
         pegs.fill(1);

@@ -58,8 +58,9 @@ public:
     void apreta32() { apreta(32); }
     void Informacion();
 
+    QUINCE_STATE_AFTER(PegSolitaire, a);
+
 private:
-    friend struct GameInspector;
     std::int32_t a = 0; // information toggle
 };
 

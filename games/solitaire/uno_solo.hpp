@@ -72,8 +72,9 @@ public:
     void apreta44() { apreta(44); }
     void Informacion();
 
+    QUINCE_STATE_AFTER(PegSolitaire, b);
+
 private:
-    friend struct GameInspector;
     std::int32_t b = 0; // information toggle
 };
 

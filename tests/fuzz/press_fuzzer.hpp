@@ -1,8 +1,9 @@
 #pragma once
 
 // The press fuzzer's view of the games: per scene, the rules that must hold
-// after every step whatever the player did. A game lets the fuzzer read its
-// private state by naming `GameInspector` its friend.
+// after every step whatever the player did. A check reads the game's private
+// fields through its state() and the elements through the scene's field table,
+// as the script tool does; nothing else of a game is open to it.
 
 #include "shell/scene.hpp"
 
@@ -19,11 +20,6 @@ using InvariantCheck = std::function<std::string(const Scene&)>;
 struct GameInspector {
     // The checks of every game that has any, by scene name.
     static const std::map<std::string, InvariantCheck>& checks();
-
-private:
-    static std::string millRules(const Scene& scene);
-    template <class G> static std::string pegRules(const G& game, std::int32_t flag);
-    template <class G> static std::string marksRules(const G& game, std::size_t cells);
 };
 
 } // namespace quince
