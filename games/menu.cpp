@@ -25,6 +25,53 @@ std::vector<Card> cardsOf(MenuColumn column) {
     return cards;
 }
 
+using theme::margin;
+constexpr float gap = 16;
+constexpr float columnWidth = (Scene::width - 2 * margin - gap) / 2;
+constexpr float headingTop = 206;
+constexpr float headingHeight = 44;
+constexpr float bottom = 42;
+constexpr float tallestCard = 108;
+constexpr std::string_view resumeCard = "botonSeguir";
+
+// Places the two columns of cards below the headings, and the card that
+// resumes a saved game above them when there is one. The cards share the
+// height that is left, so that a game more still fits; they never grow past
+// the size that reads best.
+void arrange(DisplayObject& root) {
+    std::vector<DisplayObject*> columns;
+    Button* resume = nullptr;
+    for (const auto& child : root.children()) {
+        if (child->name().starts_with("columna"))
+            columns.push_back(child.get());
+        else if (child->name() == resumeCard)
+            resume = static_cast<Button*>(child.get());
+    }
+    std::size_t rows = 0;
+    for (const DisplayObject* column : columns)
+        rows = std::max(rows, column->children().size() - 1); // less the heading
+    const float extra = resume ? 1 : 0;
+    const float n = static_cast<float>(rows) + extra;
+    const float space = Scene::height - bottom - headingTop - headingHeight - 12;
+    const float cardHeight = std::min(tallestCard, (space - (n - 1) * gap) / n);
+    float top = headingTop;
+    if (resume) {
+        resume->rect = {margin, top, Scene::width - 2 * margin, cardHeight};
+        top += cardHeight + gap;
+    }
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        DisplayObject& column = *columns[c];
+        column.rect = {margin + static_cast<float>(c) * (columnWidth + gap), top, columnWidth,
+                       Scene::height - top};
+        const auto& items = column.children();
+        items.front()->rect = {0, 0, columnWidth, headingHeight};
+        for (std::size_t i = 1; i < items.size(); ++i)
+            items[i]->rect = {0,
+                              headingHeight + 12 + static_cast<float>(i - 1) * (cardHeight + gap),
+                              columnWidth, cardHeight};
+    }
+}
+
 } // namespace
 
 std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
@@ -33,44 +80,38 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     auto& root = scene->root();
     root.look = {Shape::Rectangle, theme::background};
 
-    using theme::margin;
     theme::addLabel(root, "titulo", {margin, 40, Scene::width - 2 * margin, 100}, "Quince", 84,
                     theme::accent, Align::Centre, true);
     theme::addLabel(root, "subtitulo", {margin, 140, Scene::width - 2 * margin, 44},
                     "Quince juegos para uno o para dos", 30, theme::textMuted);
 
-    const std::vector<Card> twoPlayers = cardsOf(MenuColumn::TwoPlayers);
     std::vector<Card> onePlayer = cardsOf(MenuColumn::OnePlayer);
     onePlayer.push_back({"Velmora", "Velmora \u2197"});
-
-    // The cards share the height below the headings, so that a game more
-    // still fits; they never grow past the size that reads best.
-    constexpr float gap = 16;
-    constexpr float columnWidth = (Scene::width - 2 * margin - gap) / 2;
-    constexpr float top = 262;
-    constexpr float bottom = 42;
-    constexpr float tallestCard = 108;
-    const auto rows = static_cast<float>(std::max(twoPlayers.size(), onePlayer.size()));
-    const float cardHeight =
-        std::min(tallestCard, (Scene::height - top - bottom - (rows - 1) * gap) / rows);
-    const auto column = [&](float x, std::string_view name, std::string_view heading,
+    const auto column = [&](std::string_view name, std::string_view heading,
                             const std::vector<Card>& cards, Colour accent) {
-        theme::addLabel(root, "encabezado" + std::string(name), {x, 206, columnWidth, 44}, heading,
-                        30, accent, Align::Centre, true);
-        for (std::size_t i = 0; i < cards.size(); ++i) {
-            const Card& card = cards[i];
-            auto& button = theme::addButton(
-                root, "boton" + std::string(card.operation),
-                {x, top + static_cast<float>(i) * (cardHeight + gap), columnWidth, cardHeight},
-                std::string(card.caption));
+        auto& group = root.add<DisplayObject>("columna" + std::string(name), Rect{});
+        theme::addLabel(group, "encabezado" + std::string(name), {}, heading, 30, accent,
+                        Align::Centre, true);
+        for (const Card& card : cards) {
+            auto& button = theme::addButton(group, "boton" + std::string(card.operation), {},
+                                            std::string(card.caption));
             button.captionStyle.size = 32;
             const auto op = CambioEscena::operation(card.operation);
             button.bind(std::string(card.operation), [&cambio, op] { (cambio.*op)(); });
         }
     };
-    column(margin, "Dos", "Dos jugadores", twoPlayers, theme::sideOne);
-    column(margin + columnWidth + gap, "Uno", "Un jugador", onePlayer, theme::sideTwo);
+    column("Dos", "Dos jugadores", cardsOf(MenuColumn::TwoPlayers), theme::sideOne);
+    column("Uno", "Un jugador", onePlayer, theme::sideTwo);
+    arrange(root);
     return scene;
+}
+
+Button& addResumeCard(Scene& menu, std::string_view caption) {
+    auto& card = theme::addButton(menu.root(), std::string(resumeCard), {}, std::string(caption),
+                                  theme::ButtonKind::Primary);
+    card.captionStyle.size = 32;
+    arrange(menu.root());
+    return card;
 }
 
 } // namespace quince

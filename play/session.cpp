@@ -1,6 +1,8 @@
 #include "play/session.hpp"
 
+#include "games/menu.hpp"
 #include "games/registry.hpp"
+#include "play/save_file.hpp"
 #include "shell/theme.hpp"
 
 #include <algorithm>
@@ -50,15 +52,133 @@ std::vector<const DisplayObject*> reachable(const Scene& scene) {
 
 } // namespace
 
-Session::Session(Host& host, Clock& clock) : host_(host), clock_(clock) {
+Session::Session(Host& host, Clock& clock, Storage* storage)
+    : host_(host), clock_(clock), storage_(storage) {
     followScene();
 }
 
 void Session::enterScene(Scene& scene) {
     // Every visit begins afresh, history included.
     history_.clear();
+    lastSaved_.reset();
+    saveDue_ = false;
     const GameEntry* row = findScene(scene.name());
+    const bool leftAGame = inGame_;
+    inGame_ = row && row->column != MenuColumn::None;
     undoAllowed_ = row && row->undo;
+    // Leaving a game by the way out or for a new game ends it, and its save
+    // with it; closing the app does not.
+    if (leftAGame && storage_ && !pendingResume_)
+        storage_->remove(saveName);
+    addUndoControls(scene);
+    if (pendingResume_)
+        resumeInto(scene);
+    if (scene.name() == menuScene)
+        offerResume(scene);
+}
+
+void Session::offerResume(Scene& menu) {
+    resumable_.reset();
+    if (!storage_)
+        return;
+    const std::optional<std::string> text = storage_->read(saveName);
+    if (!text)
+        return;
+    std::string why;
+    std::optional<SavedGame> saved = readSave(*text, &why);
+    const GameEntry* row = saved ? findScene(saved->scene) : nullptr;
+    if (saved && (!row || row->column == MenuColumn::None))
+        why = "no game is called \"" + saved->scene + "\"";
+    if (!saved || !row || row->column == MenuColumn::None) {
+        storage_->setAside(saveName, why);
+        return;
+    }
+    resumable_ = std::move(saved);
+    addResumeCard(menu, "Seguir: " + std::string(row->caption))
+        .bind(std::string(resumeOperation), [this] { resume(); });
+}
+
+void Session::resume() {
+    if (!resumable_)
+        return;
+    pendingResume_ = std::move(resumable_);
+    resumable_.reset();
+    host_.loadScene(pendingResume_->scene); // once the press that asked for it is over
+}
+
+bool Session::resumeFrom(std::string_view text, std::string* why) {
+    std::optional<SavedGame> saved = readSave(text, why);
+    if (!saved)
+        return false;
+    if (const GameEntry* row = findScene(saved->scene); !row || row->column == MenuColumn::None) {
+        if (why)
+            *why = "no game is called \"" + saved->scene + "\"";
+        return false;
+    }
+    pendingResume_ = std::move(saved);
+    resumeProblem_.clear();
+    host_.load(pendingResume_->scene);
+    followScene();
+    if (!resumeProblem_.empty() && why)
+        *why = resumeProblem_;
+    return resumeProblem_.empty();
+}
+
+void Session::resumeInto(Scene& scene) {
+    SavedGame saved = std::move(*pendingResume_);
+    pendingResume_.reset();
+    // Every state of the history must fit this scene, or none is used: a
+    // half-restored game is worse than a fresh one.
+    const Snapshot fresh = capture(scene);
+    const auto fits = [&](const Snapshot& s) {
+        return s.game.size() == fresh.game.size() && s.elements.size() == fresh.elements.size();
+    };
+    bool ok = saved.scene == scene.name() && fits(saved.now);
+    for (const auto* list : {&saved.past, &saved.future}) {
+        for (const Snapshot& s : *list)
+            ok = ok && fits(s);
+    }
+    if (!ok || !restore(scene, saved.now)) {
+        resumeProblem_ = "the saved game does not fit the scene " + scene.name();
+        if (storage_)
+            storage_->setAside(saveName, resumeProblem_);
+        return;
+    }
+    if (undoAllowed_)
+        history_.adopt(std::move(saved.past), std::move(saved.future));
+    lastSaved_ = std::move(saved.now);
+    dimControls();
+}
+
+std::optional<std::string> Session::saveText() {
+    followScene();
+    const Scene* scene = host_.scene();
+    if (!scene || !inGame_)
+        return std::nullopt;
+    return writeSave({scene->name(), capture(*scene), history_.past(), history_.future()});
+}
+
+// Called after an input and after each frame that follows one, until a frame
+// changes nothing: so the save holds what the frames made of the step (a win
+// shown, a new throw) and a crash at any moment loses at most that frame.
+void Session::saveIfChanged() {
+    if (!saveDue_)
+        return;
+    const Scene* scene = host_.scene();
+    if (!storage_ || !inGame_ || !scene) {
+        saveDue_ = false;
+        return;
+    }
+    Snapshot now = capture(*scene);
+    if (lastSaved_ && *lastSaved_ == now) {
+        saveDue_ = false;
+        return;
+    }
+    storage_->write(saveName, writeSave({scene->name(), now, history_.past(), history_.future()}));
+    lastSaved_ = std::move(now);
+}
+
+void Session::addUndoControls(Scene& scene) {
     undoButton_ = redoButton_ = nullptr;
     if (!undoAllowed_)
         return;
@@ -112,6 +232,9 @@ template <class F> auto Session::recorded(F&& input) {
         if (Snapshot after = capture(*scene); after != *before)
             history_.step(std::move(*before));
     }
+    // A fresh game, new or entered, has nothing worth keeping until its first step.
+    saveDue_ = inGame_ && scene && scene->serial() == serial;
+    saveIfChanged();
     dimControls();
     return result;
 }
@@ -128,6 +251,8 @@ bool Session::undo() {
     followScene();
     Scene* scene = host_.scene();
     const bool done = undoAllowed_ && scene && history_.undo(*scene);
+    saveDue_ = saveDue_ || done;
+    saveIfChanged();
     dimControls();
     return done;
 }
@@ -136,6 +261,8 @@ bool Session::redo() {
     followScene();
     Scene* scene = host_.scene();
     const bool done = undoAllowed_ && scene && history_.redo(*scene);
+    saveDue_ = saveDue_ || done;
+    saveIfChanged();
     dimControls();
     return done;
 }
@@ -316,6 +443,7 @@ void Session::frame() {
     followScene();
     host_.frame();
     followScene();
+    saveIfChanged();
 }
 
 std::optional<std::int64_t> Session::nextWake() {

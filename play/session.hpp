@@ -1,6 +1,8 @@
 #pragma once
 
 #include "play/history.hpp"
+#include "play/save_file.hpp"
+#include "play/storage.hpp"
 #include "shell/host.hpp"
 
 #include <cstdint>
@@ -36,7 +38,8 @@ class Session {
 public:
     static constexpr std::int64_t caretBlinkMs = 500;
 
-    Session(Host& host, Clock& clock);
+    // Without storage nothing is saved and the menu offers nothing to resume.
+    Session(Host& host, Clock& clock, Storage* storage = nullptr);
 
     // A press counts where it ends on the button it began on, as on a phone.
     void pointerDown(Point p);
@@ -74,6 +77,16 @@ public:
 
     Host& host() { return host_; }
 
+    // The game on show as a save file would hold it; none in the menu.
+    std::optional<std::string> saveText();
+    // Opens the game of a save file as it was, undo history and all, as the
+    // menu's card does; false with the reason when the text is damaged or does
+    // not fit its scene.
+    bool resumeFrom(std::string_view text, std::string* why);
+
+    static constexpr std::string_view saveName = "partida.txt";
+    static constexpr std::string_view resumeOperation = "Seguir";
+
     // The names of the buttons the session adds to a scene that allows undo.
     static constexpr std::string_view undoOperation = "Deshacer";
     static constexpr std::string_view redoOperation = "Rehacer";
@@ -82,6 +95,11 @@ private:
     // Forgets whatever belonged to a scene that is gone.
     void followScene();
     void enterScene(Scene& scene);
+    void addUndoControls(Scene& scene);
+    void offerResume(Scene& menu);
+    void resume();
+    void resumeInto(Scene& scene);
+    void saveIfChanged();
     void moveRing(Key direction, bool backwards);
     // Runs an input and keeps the state before it as a step when it changed the scene.
     template <class F> auto recorded(F&& input);
@@ -90,8 +108,15 @@ private:
     Host& host_;
     Clock& clock_;
     std::uint64_t scene_ = 0;
+    Storage* storage_;
     History history_;
+    bool inGame_ = false;
     bool undoAllowed_ = false;
+    bool saveDue_ = false;
+    std::optional<Snapshot> lastSaved_;
+    std::optional<SavedGame> resumable_;     // what the menu's card would open
+    std::optional<SavedGame> pendingResume_; // to be put into the scene being loaded
+    std::string resumeProblem_;
     bool controlPressed_ = false; // the input was undo or redo, not a move
     Button* undoButton_ = nullptr;
     Button* redoButton_ = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "play/snapshot.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quince::play {
+
+// A game left part way: the scene, what it is now, and its undo history.
+struct SavedGame {
+    std::string scene;
+    Snapshot now;
+    std::vector<Snapshot> past;   // oldest first, as History keeps them
+    std::vector<Snapshot> future; // the next to redo last
+    bool operator==(const SavedGame&) const = default;
+};
+
+// A small text a person can read in a bug report: a first line naming the
+// format and its version, the scene, the state now in full, each step of the
+// history as what differs from its neighbour, and a checksum of all of it.
+//
+//   quince-save 1
+//   scene Solito
+//   game 3 0 1 ...                    the game's fields
+//   elements 120                      then one line per element:
+//   1 0.2 0.4 1 1 text                shown, colour, the text escaped
+//   past 2                            each: "game ..." then "changes K" and
+//   ...                               K lines "INDEX shown r g b a text"
+//   future 0
+//   checksum 0123456789abcdef
+std::string writeSave(const SavedGame& game);
+
+// The saved game, or nothing with the reason in `why`: another format or
+// version, a file cut short, a wrong checksum, any line out of place.
+std::optional<SavedGame> readSave(std::string_view text, std::string* why = nullptr);
+
+} // namespace quince::play

@@ -1,0 +1,276 @@
+// Saving the game on show and coming back to it: the file's format, what a
+// damaged file does, and the session's part (when it writes, when it deletes,
+// the menu's card).
+
+#include "scene_fixture.hpp"
+
+#include "play/save_file.hpp"
+#include "play/session.hpp"
+#include "play/storage.hpp"
+#include "tools/script.hpp"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace quince::testing {
+namespace {
+
+using play::SavedGame;
+using play::Snapshot;
+
+// What the browser's local storage or a folder would do, in memory.
+struct MemoryStorage : play::Storage {
+    std::optional<std::string> read(std::string_view name) override {
+        const auto it = texts.find(std::string(name));
+        return it == texts.end() ? std::nullopt : std::optional(it->second);
+    }
+    bool write(std::string_view name, std::string_view text) override {
+        texts[std::string(name)] = text;
+        ++writes;
+        return true;
+    }
+    void remove(std::string_view name) override { texts.erase(std::string(name)); }
+    void setAside(std::string_view name, std::string_view why) override {
+        const auto it = texts.find(std::string(name));
+        if (it != texts.end()) {
+            texts[std::string(name) + ".bad"] = it->second;
+            texts.erase(it);
+        }
+        setAsideWhy = why;
+    }
+    std::map<std::string, std::string> texts;
+    std::string setAsideWhy;
+    int writes = 0;
+};
+
+SavedGame sample() {
+    SavedGame g;
+    g.scene = "Solito";
+    g.now.game = {1, -2147483647 - 1, 2147483647, 0};
+    g.now.elements = {{true, "a\\b\nc\rd", {0.1f, 0.2f, 1.0f / 3, 1}},
+                      {false, "", {0, 0, 0, 0}},
+                      {true,
+                       "\xC3\xB1 \xE2\x88\x92"
+                       "5",
+                       {1, 1, 1, 1}}};
+    Snapshot earlier = g.now;
+    earlier.game[0] = 7;
+    earlier.elements[1].shown = true;
+    Snapshot earliest = earlier;
+    earliest.elements[2].text = "x";
+    g.past = {earliest, earlier};
+    Snapshot later = g.now;
+    later.elements[0].colour.g = 0.75f;
+    g.future = {later};
+    return g;
+}
+
+TEST(SaveFile, WhatIsWrittenIsReadBackExactly) {
+    const SavedGame g = sample();
+    const std::string text = play::writeSave(g);
+    std::string why;
+    const auto back = play::readSave(text, &why);
+    ASSERT_TRUE(back) << why;
+    EXPECT_EQ(*back, g);
+    EXPECT_EQ(text.substr(0, 14), "quince-save 1\n") << "a person can see what the file is";
+}
+
+TEST(SaveFile, DamageOfAnyKindIsRefusedWithAReason) {
+    const std::string good = play::writeSave(sample());
+    std::vector<std::pair<std::string, std::string>> damaged{
+        {"empty", ""},
+        {"another program's file", "hello\n"},
+        {"another version", "quince-save 2" + good.substr(13)},
+        {"a byte changed",
+         [&] {
+             std::string t = good;
+             t[good.find("Solito") + 1] = 'X';
+             return t;
+         }()},
+        {"more after the checksum", good + "x\n"},
+    };
+    // Cut short anywhere, as a crash during a write (without the rename) would.
+    for (std::size_t n = 1; n < good.size(); n += 7)
+        damaged.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
+    for (const auto& [what, text] : damaged) {
+        std::string why;
+        EXPECT_FALSE(play::readSave(text, &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+    }
+}
+
+TEST(SaveFile, StepsOfAnotherShapeReadBackInTheShapeOfTheirNeighbour) {
+    // Steps are written as changes against their neighbour, so the reader can
+    // only give states of one shape; the session checks that shape against
+    // the scene before it puts anything back.
+    SavedGame g = sample();
+    g.past[0].elements.pop_back();
+    const auto back = play::readSave(play::writeSave(g));
+    ASSERT_TRUE(back);
+    for (const Snapshot& s : back->past)
+        EXPECT_EQ(s.elements.size(), back->now.elements.size());
+}
+
+class ResumeTest : public SceneTest {
+protected:
+    std::string dump() const { return dumpState(host, platform); }
+
+    // The app started again: a new host and session on the same storage.
+    struct Restart {
+        explicit Restart(play::Storage& storage)
+            : host(platform, sceneTable()),
+              session((host.load("Intro"), host), platform, &storage) {}
+        SimulatedPlatform platform;
+        Host host;
+        play::Session session;
+        std::string dump() const { return dumpState(host, platform); }
+    };
+
+    MemoryStorage storage;
+};
+
+TEST_F(ResumeTest, AGameLeftPartWayComesBackAsItWasHistoryIncluded) {
+    load("Intro");
+    play::Session session(host, platform, &storage);
+    session.press("Solito");
+    session.frame();
+    const std::string start = dump();
+    for (const char* op : {"apreta4", "apreta16", "apreta7", "apreta9"}) {
+        session.press(op);
+        session.frame();
+    }
+    const std::string left = dump();
+    ASSERT_TRUE(storage.texts.count(std::string(play::Session::saveName)));
+
+    Restart again(storage); // as after a SIGKILL: nothing was closed
+    ASSERT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+    const Button& card = *again.host.scene()->findButton(play::Session::resumeOperation);
+    EXPECT_EQ(card.caption, "Seguir: Solitario 33");
+    again.session.press(play::Session::resumeOperation);
+    again.session.frame();
+    EXPECT_EQ(again.dump(), left);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(again.session.undo()) << "step " << i << " of the history came back";
+    EXPECT_EQ(again.dump(), start);
+    EXPECT_FALSE(again.session.undo());
+}
+
+TEST_F(ResumeTest, LeavingTheGameOrANewGameDeletesTheSave) {
+    for (const char* leave : {"Intro", "Solito"}) {
+        load("Intro");
+        play::Session session(host, platform, &storage);
+        session.press("Solito");
+        session.press("apreta4");
+        session.frame();
+        ASSERT_TRUE(storage.texts.count(std::string(play::Session::saveName))) << leave;
+        session.press(leave);
+        session.frame();
+        EXPECT_FALSE(storage.texts.count(std::string(play::Session::saveName))) << leave;
+    }
+    Restart again(storage);
+    EXPECT_EQ(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+}
+
+TEST_F(ResumeTest, ADamagedSaveIsSetAsideAndTheMenuOffersNothing) {
+    const std::string good = [&] {
+        load("Intro");
+        play::Session session(host, platform, &storage);
+        session.press("Luces");
+        session.press("Boton3");
+        session.frame();
+        return storage.texts.at(std::string(play::Session::saveName));
+    }();
+    const std::vector<std::pair<const char*, std::string>> cases{
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {}, {}})},
+        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {}, {}})},
+    };
+    for (const auto& [what, text] : cases) {
+        storage.texts.clear();
+        storage.texts[std::string(play::Session::saveName)] = text;
+        Restart again(storage);
+        EXPECT_EQ(again.host.scene()->findButton(play::Session::resumeOperation), nullptr) << what;
+        EXPECT_TRUE(storage.texts.count(std::string(play::Session::saveName) + ".bad")) << what;
+        EXPECT_FALSE(storage.setAsideWhy.empty()) << what;
+    }
+}
+
+TEST_F(ResumeTest, ASaveThatDoesNotFitItsSceneOpensNothingHalfWay) {
+    SavedGame wrong{"Luces", {{1, 2, 3}, {{true, "", {}}}}, {}, {}};
+    Restart again(storage);
+    std::string why;
+    EXPECT_FALSE(again.session.resumeFrom(play::writeSave(wrong), &why));
+    EXPECT_NE(why.find("does not fit"), std::string::npos) << why;
+    // What it opened is a fresh game, not a mix of the two.
+    SimulatedPlatform p;
+    Host fresh(p, sceneTable());
+    fresh.load("Luces");
+    EXPECT_EQ(again.dump(), dumpState(fresh, p));
+}
+
+TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") +
+                           std::string(game.scene) + ".qs");
+        ASSERT_TRUE(file) << game.scene;
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        for (const std::size_t cut : {lines.size() / 2, lines.size()}) {
+            SimulatedPlatform p;
+            Host h(p, sceneTable());
+            h.load("Intro");
+            play::Session s(h, p);
+            std::ostringstream sink;
+            ScriptRunner runner(h, p, sink);
+            for (std::size_t i = 0; i < cut; ++i)
+                runner.runLine(lines[i]);
+            s.frame();
+            if (!h.scene() || h.scene()->name() != game.scene)
+                continue;
+            const auto text = s.saveText();
+            ASSERT_TRUE(text) << game.scene;
+            Restart again(storage);
+            std::string why;
+            ASSERT_TRUE(again.session.resumeFrom(*text, &why)) << game.scene << ": " << why;
+            EXPECT_EQ(again.dump(), dumpState(h, p)) << game.scene << " after " << cut << " lines";
+        }
+    }
+}
+
+TEST(AtomicWrite, AWriteCutOffKeepsTheOldFileAndLeavesNoTemporary) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quince-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "partida.txt";
+    ASSERT_EQ(play::writeFileAtomically(path, "old save\n"), "");
+
+    // The disk fills up half way through the next one.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = play::writeFileAtomically(path, std::string(10000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_NE(error, "");
+    std::ifstream in(path);
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "old save\n");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".new"));
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+} // namespace quince::testing
