@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/engine.hpp"
 #include "shell/host.hpp"
 
 #include <span>
@@ -22,6 +23,8 @@ struct GameEntry {
     // comes next (a hidden bomb, an answer, a draw) and so turn chance into
     // certainty.
     bool undo = false;
+    // The computer's player and adviser for this game, if it has one.
+    EngineFactory engine = nullptr;
 };
 
 // Every scene of the app, the menu first, then the games in menu order.

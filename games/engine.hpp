@@ -1,0 +1,80 @@
+#pragma once
+
+// The seam between a game and the computer that plays it or advises on it.
+// An engine lives beside its game's family and is named in the game table.
+// It reads the game object, but copies out only what its player may know (its
+// own bombs, not the other side's; the answers given, not the secret code), and
+// answers one question: which operation to press next. The play layer presses
+// it through the host, as a finger would, so the game's own rules decide what
+// the press does and the computer can never make an illegal move. A move of
+// several presses (pick, move, take) is asked for press by press.
+
+#include "shell/scene.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quince {
+
+// Who plays a side: a person, or the computer at one of three strengths.
+enum class Level : std::int32_t { Person = 0, Facil = 1, Normal = 2, Dificil = 3 };
+
+// The search for one press, with its own copy of what it needs: it may run on
+// another thread while the game goes on, and it gives the same answer for the
+// same position and seed wherever it runs (budgets are counted in nodes, never
+// in time), so that a script always plays the same game.
+using Search = std::function<std::optional<std::string>()>;
+
+// Where a round stands, for matches between levels and for the play layer.
+struct Outcome {
+    bool over = false; // the round (or game) has ended
+    int winner = 0;    // 1 or 2; 0 for a draw or while it goes on
+};
+
+// What a hint offers the player: the press to make (none when no press is
+// due), the text to type first where the game takes text, and whether the
+// puzzle can still be finished at all. `note` is shown beside it ("7 de 9").
+struct Advice {
+    std::optional<std::string> press;
+    std::string text;
+    bool solvable = true;
+    std::string note;
+};
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    // The side whose press is due on the board (1 moves first when the scene
+    // opens, or 2), or 0 when none is (a round over, waiting for its button).
+    // One-player games: 1 while a press is due.
+    virtual int toMove(const Game& game) const = 0;
+
+    // Whether an operation is a move on the board, which a person may not
+    // make while it is the computer's turn (the round buttons, the rules and
+    // the way out stay theirs).
+    virtual bool isMove(std::string_view operation) const = 0;
+
+    virtual Outcome outcome(const Game& game) const = 0;
+
+    // Whether the computer can play at this level; some games have one level only.
+    virtual bool hasLevel(Level level) const { return level != Level::Person; }
+
+    // The search for the next press of the side to move at `level`, drawing its
+    // own random choices (ties, the low levels' mistakes) from `seed`.
+    virtual Search plan(const Game& game, Level level, std::uint64_t seed) const = 0;
+
+    // A hint for the side to move. Two-player games advise the press Difícil
+    // would make; puzzles say more (see Advice).
+    virtual Advice advise(const Game& game, std::uint64_t seed) const {
+        return {plan(game, Level::Dificil, seed)(), {}, true, {}};
+    }
+};
+
+using EngineFactory = std::unique_ptr<Engine> (*)();
+
+} // namespace quince
