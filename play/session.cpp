@@ -6,6 +6,7 @@
 #include "shell/theme.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -70,7 +71,18 @@ void Session::enterScene(Scene& scene) {
     // with it; closing the app does not.
     if (leftAGame && storage_ && !pendingResume_)
         storage_->remove(saveName);
+    // The computer: its engine, and who plays each side here, as last chosen.
+    search_ = {};
+    lastMove_ = nullptr;
+    playerButton_ = nullptr;
+    playerLabel_ = nullptr;
+    engine_ = row && row->engine ? row->engine() : nullptr;
+    opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
+    sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
+    lastInputAt_ = clock_.ticks();
+    ++position_;
     addUndoControls(scene);
+    addPlayerControl(scene);
     if (pendingResume_)
         resumeInto(scene);
     if (scene.name() == menuScene)
@@ -203,6 +215,62 @@ void Session::addUndoControls(Scene& scene) {
     dimControls();
 }
 
+namespace {
+
+std::string_view levelName(Level level) {
+    switch (level) {
+    case Level::Person:
+        return "Persona";
+    case Level::Facil:
+        return "M\u00e1quina f\u00e1cil";
+    case Level::Normal:
+        return "M\u00e1quina normal";
+    case Level::Dificil:
+        return "M\u00e1quina dif\u00edcil";
+    }
+    return "";
+}
+
+} // namespace
+
+// The title becomes the control: it keeps the game's name on its first line
+// and says who plays the second side on its second, and a tap moves on to the
+// next choice.
+void Session::addPlayerControl(Scene& scene) {
+    if (!opponent_)
+        return;
+    TextLabel* title = nullptr;
+    for (const auto& child : scene.root().children()) {
+        if (child->name() == "titulo" && child->kind() == ElementKind::Text)
+            title = static_cast<TextLabel*>(child.get());
+    }
+    if (!title)
+        return;
+    const Rect area = title->rect;
+    title->rect = {area.x, area.y, area.w, area.h / 2};
+    title->style.size = std::min(title->style.size, 26.0f);
+    playerLabel_ = &theme::addLabel(scene.root(), "jugador2",
+                                    {area.x, area.y + area.h / 2, area.w, area.h / 2}, "", 22,
+                                    theme::accent, Align::Centre, true);
+    playerButton_ = &scene.root().add<Button>(std::string(playerOperation), area);
+    playerButton_->bind(std::string(playerOperation), [this] {
+        controlPressed_ = true;
+        // Persona, then each level the engine has, then Persona again.
+        Level next = sides_[2];
+        do {
+            next = next == Level::Dificil ? Level::Person
+                                          : static_cast<Level>(static_cast<std::int32_t>(next) + 1);
+        } while (next != Level::Person && !engine_->hasLevel(next));
+        setPlayer(2, next);
+    });
+    showPlayers();
+}
+
+void Session::showPlayers() {
+    if (playerLabel_)
+        playerLabel_->setText(levelName(sides_[2]));
+}
+
 // Dimmed when there is nothing to take back or put forward; still pressable,
 // to no effect, like any button that does not apply.
 void Session::dimControls() {
@@ -232,6 +300,8 @@ template <class F> auto Session::recorded(F&& input) {
         if (Snapshot after = capture(*scene); after != *before)
             history_.step(std::move(*before));
     }
+    lastInputAt_ = clock_.ticks();
+    ++position_;
     // A fresh game, new or entered, has nothing worth keeping until its first step.
     saveDue_ = inGame_ && scene && scene->serial() == serial;
     saveIfChanged();
@@ -240,7 +310,100 @@ template <class F> auto Session::recorded(F&& input) {
 }
 
 Host::Press Session::press(std::string_view operation) {
+    followScene();
+    const Button* button = host_.scene() ? host_.scene()->findButton(operation) : nullptr;
+    if (button && button->visible() && !personMayPress(*button))
+        return Host::Press::Done; // as on the screen: it does nothing
     return recorded([&] { return host_.press(operation); });
+}
+
+bool Session::personMayPress(const Button& button) const {
+    return computerPressing_ || !engine_ || !computersTurn() ||
+           !engine_->isMove(button.operation());
+}
+
+bool Session::computersTurn() const {
+    const Scene* scene = host_.scene();
+    if (!opponent_ || !scene || !scene->game())
+        return false;
+    const int side = engine_->toMove(*scene->game());
+    return (side == 1 || side == 2) && sides_[static_cast<std::size_t>(side)] != Level::Person;
+}
+
+Level Session::player(int side) const {
+    return (side == 1 || side == 2) && opponent_ ? sides_[static_cast<std::size_t>(side)]
+                                                 : Level::Person;
+}
+
+bool Session::setPlayer(int side, Level level) {
+    followScene();
+    const Scene* scene = host_.scene();
+    if (!opponent_ || !scene || (side != 1 && side != 2) ||
+        (level != Level::Person && !engine_->hasLevel(level)))
+        return false;
+    sides_[static_cast<std::size_t>(side)] = level;
+    levels_[scene->name()] = sides_;
+    // The computer's time to think starts now, not at the last move.
+    lastInputAt_ = clock_.ticks();
+    ++position_;
+    showPlayers();
+    saveDue_ = inGame_;
+    return true;
+}
+
+void Session::takeBackComputerReplies(bool forward) {
+    Scene* scene = host_.scene();
+    // Against the computer one undo takes back its reply with the person's
+    // move, and one redo puts both forward: a person always lands on their turn.
+    while (scene && computersTurn() && (forward ? history_.redo(*scene) : history_.undo(*scene))) {
+    }
+}
+
+std::optional<Advice> Session::hint() {
+    followScene();
+    const Scene* scene = host_.scene();
+    if (!engine_ || !scene || !scene->game())
+        return std::nullopt;
+    return engine_->advise(*scene->game(), static_cast<std::uint64_t>(clock_.ticks()));
+}
+
+void Session::think() {
+    const Scene* scene = host_.scene();
+    if (!computersTurn()) {
+        search_ = {};
+        return;
+    }
+    const std::int64_t now = clock_.ticks();
+    if (now - lastInputAt_ < thinkMs)
+        return;
+    const Game& game = *scene->game();
+    const Level level = sides_[static_cast<std::size_t>(engine_->toMove(game))];
+    const auto seed = static_cast<std::uint64_t>(now);
+    std::optional<std::string> press;
+    if (background_) {
+        if (!search_.valid()) {
+            search_ = std::async(std::launch::async, engine_->plan(game, level, seed));
+            searchFor_ = position_;
+            return;
+        }
+        if (search_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        press = search_.get();
+        search_ = {};
+        if (searchFor_ != position_)
+            return; // the game moved on while it thought (an undo, a new round)
+    } else {
+        press = engine_->plan(game, level, seed)();
+    }
+    if (!press)
+        return;
+    computerPressing_ = true;
+    recorded([&] { return host_.press(*press); });
+    computerPressing_ = false;
+    if (host_.scene() == scene) {
+        lastMove_ = scene->findButton(*press);
+        lastMoveUntil_ = clock_.ticks() + markMs;
+    }
 }
 
 bool Session::setFieldText(std::string_view text) {
@@ -251,6 +414,10 @@ bool Session::undo() {
     followScene();
     Scene* scene = host_.scene();
     const bool done = undoAllowed_ && scene && history_.undo(*scene);
+    if (done)
+        takeBackComputerReplies(false);
+    lastInputAt_ = clock_.ticks();
+    ++position_;
     saveDue_ = saveDue_ || done;
     saveIfChanged();
     dimControls();
@@ -261,6 +428,10 @@ bool Session::redo() {
     followScene();
     Scene* scene = host_.scene();
     const bool done = undoAllowed_ && scene && history_.redo(*scene);
+    if (done)
+        takeBackComputerReplies(true);
+    lastInputAt_ = clock_.ticks();
+    ++position_;
     saveDue_ = saveDue_ || done;
     saveIfChanged();
     dimControls();
@@ -319,7 +490,7 @@ void Session::pointerUp(Point p) {
     held_ = nullptr;
     // Only the visible button on top counts, so one hidden while the finger
     // was down is not pressed.
-    if (button && host_.scene() && host_.scene()->buttonAt(p) == button)
+    if (button && host_.scene() && host_.scene()->buttonAt(p) == button && personMayPress(*button))
         recorded([&] { return host_.press(*button); });
     followScene();
 }
@@ -403,7 +574,8 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
             // The text event that follows a space would type it as well.
             swallowSpace_ = key == Key::Space;
             const auto& button = static_cast<const Button&>(*ringed_);
-            recorded([&] { return host_.press(button); });
+            if (personMayPress(button))
+                recorded([&] { return host_.press(button); });
         } else if (key == Key::Enter) {
             if (const InputField* field = host_.typingField();
                 field && !field->submitOperation.empty())
@@ -444,19 +616,30 @@ void Session::frame() {
     host_.frame();
     followScene();
     saveIfChanged();
+    think();
+    if (lastMove_ && clock_.ticks() >= lastMoveUntil_)
+        lastMove_ = nullptr;
 }
 
 std::optional<std::int64_t> Session::nextWake() {
-    if (!wantsText())
-        return std::nullopt;
+    std::optional<std::int64_t> wake;
+    const auto due = [&](std::int64_t at) { wake = wake ? std::min(*wake, at) : at; };
     const std::int64_t now = clock_.ticks();
-    return now - now % caretBlinkMs + caretBlinkMs;
+    if (wantsText())
+        due(now - now % caretBlinkMs + caretBlinkMs);
+    if (computersTurn())
+        due(search_.valid() ? now + 10
+                            : lastInputAt_ + thinkMs); // a search in flight: look again soon
+    if (lastMove_)
+        due(lastMoveUntil_);
+    return wake;
 }
 
 Overlay Session::overlay() {
     followScene();
     const InputField* typing = host_.typingField();
-    return {held_, ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
+    return {held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
+            ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
             typing && (clock_.ticks() / caretBlinkMs) % 2 == 0};
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "games/engine.hpp"
 #include "play/history.hpp"
 #include "play/save_file.hpp"
 #include "play/storage.hpp"
 #include "shell/host.hpp"
 
+#include <array>
 #include <cstdint>
+#include <future>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +28,8 @@ struct Modifiers {
 
 // What a front end draws on top of the scene's own elements.
 struct Overlay {
-    const Button* held = nullptr; // under a finger that has not lifted yet
+    const Button* held = nullptr;     // under a finger that has not lifted yet
+    const Button* lastMove = nullptr; // the computer's last press, for a moment
     // The keyboard's focus, once a key has moved it: a button, or the text
     // field when typing has the keyboard.
     const DisplayObject* ringed = nullptr;
@@ -84,12 +90,34 @@ public:
     // not fit its scene.
     bool resumeFrom(std::string_view text, std::string* why);
 
+    // The computer as a player: side 1 (who moves first when the scene opens)
+    // or 2, at a level; Level::Person gives the side back to a person. False,
+    // with nothing changed, in a scene the computer cannot play or for a level
+    // its engine does not have. The choice holds for the rest of the run.
+    bool setPlayer(int side, Level level);
+    Level player(int side) const;
+    // The side whose press is due is the computer's.
+    bool computersTurn() const;
+    // When true the computer's search runs beside the frames (the app, where
+    // a frame must never wait for it); otherwise in the frame that finds it
+    // due, which keeps scripts and tests to one thread.
+    void searchInBackground(bool on) { background_ = on; }
+    // What the game's engine advises the side to move; none without an engine.
+    std::optional<Advice> hint();
+
+    // The computer waits this long after the last input before its press, and
+    // its press stays marked this long, so that a person sees what it did.
+    static constexpr std::int64_t thinkMs = 500;
+    static constexpr std::int64_t markMs = 1000;
+
     static constexpr std::string_view saveName = "partida.txt";
     static constexpr std::string_view resumeOperation = "Seguir";
 
     // The names of the buttons the session adds to a scene that allows undo.
     static constexpr std::string_view undoOperation = "Deshacer";
     static constexpr std::string_view redoOperation = "Rehacer";
+    // The top-bar control that says and changes who plays side 2.
+    static constexpr std::string_view playerOperation = "Jugador2";
 
 private:
     // Forgets whatever belonged to a scene that is gone.
@@ -104,6 +132,13 @@ private:
     // Runs an input and keeps the state before it as a step when it changed the scene.
     template <class F> auto recorded(F&& input);
     void dimControls();
+    void addPlayerControl(Scene& scene);
+    void showPlayers();
+    // Asks the engine for the computer's press when it is due, and presses it.
+    void think();
+    // A person's press on the board while the computer is to move does nothing.
+    bool personMayPress(const Button& button) const;
+    void takeBackComputerReplies(bool forward);
 
     Host& host_;
     Clock& clock_;
@@ -118,6 +153,20 @@ private:
     std::optional<SavedGame> pendingResume_; // to be put into the scene being loaded
     std::string resumeProblem_;
     bool controlPressed_ = false; // the input was undo or redo, not a move
+    std::unique_ptr<Engine> engine_;
+    bool opponent_ = false; // the computer may play a side here
+    std::map<std::string, std::array<Level, 3>, std::less<>> levels_; // by scene, for the run
+    std::array<Level, 3> sides_{};                                    // this scene's
+    bool background_ = false;
+    bool computerPressing_ = false;
+    std::int64_t lastInputAt_ = 0;
+    std::uint64_t position_ = 0; // moves on with every change, so a late search is dropped
+    std::future<std::optional<std::string>> search_;
+    std::uint64_t searchFor_ = 0;
+    const Button* lastMove_ = nullptr;
+    std::int64_t lastMoveUntil_ = 0;
+    Button* playerButton_ = nullptr;
+    TextLabel* playerLabel_ = nullptr;
     Button* undoButton_ = nullptr;
     Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;
