@@ -44,66 +44,9 @@ public:
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
 
-    void AHor0() { apretarHorizontal(0); }
-    void AHor1() { apretarHorizontal(1); }
-    void AHor2() { apretarHorizontal(2); }
-    void AHor3() { apretarHorizontal(3); }
-    void AHor4() { apretarHorizontal(4); }
-    void AHor5() { apretarHorizontal(5); }
-    void AHor6() { apretarHorizontal(6); }
-    void AHor7() { apretarHorizontal(7); }
-    void AHor8() { apretarHorizontal(8); }
-    void AHor9() { apretarHorizontal(9); }
-    void AHor10() { apretarHorizontal(10); }
-    void AHor11() { apretarHorizontal(11); }
-    void AHor12() { apretarHorizontal(12); }
-    void AHor13() { apretarHorizontal(13); }
-    void AHor14() { apretarHorizontal(14); }
-    void AHor15() { apretarHorizontal(15); }
-    void AHor16() { apretarHorizontal(16); }
-    void AHor17() { apretarHorizontal(17); }
-    void AHor18() { apretarHorizontal(18); }
-    void AHor19() { apretarHorizontal(19); }
-    void AHor20() { apretarHorizontal(20); }
-    void AHor21() { apretarHorizontal(21); }
-    void AHor22() { apretarHorizontal(22); }
-    void AHor23() { apretarHorizontal(23); }
-    void AHor24() { apretarHorizontal(24); }
-    void AHor25() { apretarHorizontal(25); }
-    void AHor26() { apretarHorizontal(26); }
-    void AHor27() { apretarHorizontal(27); }
-    void AHor28() { apretarHorizontal(28); }
-    void AHor29() { apretarHorizontal(29); }
-    void AVer0() { apretarVertical(0); }
-    void AVer1() { apretarVertical(1); }
-    void AVer2() { apretarVertical(2); }
-    void AVer3() { apretarVertical(3); }
-    void AVer4() { apretarVertical(4); }
-    void AVer5() { apretarVertical(5); }
-    void AVer6() { apretarVertical(6); }
-    void AVer7() { apretarVertical(7); }
-    void AVer8() { apretarVertical(8); }
-    void AVer9() { apretarVertical(9); }
-    void AVer10() { apretarVertical(10); }
-    void AVer11() { apretarVertical(11); }
-    void AVer12() { apretarVertical(12); }
-    void AVer13() { apretarVertical(13); }
-    void AVer14() { apretarVertical(14); }
-    void AVer15() { apretarVertical(15); }
-    void AVer16() { apretarVertical(16); }
-    void AVer17() { apretarVertical(17); }
-    void AVer18() { apretarVertical(18); }
-    void AVer19() { apretarVertical(19); }
-    void AVer20() { apretarVertical(20); }
-    void AVer21() { apretarVertical(21); }
-    void AVer22() { apretarVertical(22); }
-    void AVer23() { apretarVertical(23); }
-    void AVer24() { apretarVertical(24); }
-    void AVer25() { apretarVertical(25); }
-    void AVer26() { apretarVertical(26); }
-    void AVer27() { apretarVertical(27); }
-    void AVer28() { apretarVertical(28); }
-    void AVer29() { apretarVertical(29); }
+    // The lines, numbered as above.
+    QUINCE_OPERATIONS(Papa, horizontalOperations, 30, AHor, 0, apretarHorizontal);
+    QUINCE_OPERATIONS(Papa, verticalOperations, 30, AVer, 0, apretarVertical);
     void Informacion();
 
     QUINCE_STATE(Turno, Estado, eVer, eHor, ContAzul, ContRojo, b, a);

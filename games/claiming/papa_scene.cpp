@@ -1,30 +1,13 @@
 #include "games/claiming/papa.hpp"
 #include "games/claiming/scenes.hpp"
 #include "games/claiming/score_card.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
-#include <functional>
 #include <string>
 
 namespace quince {
 namespace {
-
-// Bound to the line buttons in line order.
-constexpr std::array<void (Papa::*)(), 30> horizontalOperations{
-    &Papa::AHor0,  &Papa::AHor1,  &Papa::AHor2,  &Papa::AHor3,  &Papa::AHor4,  &Papa::AHor5,
-    &Papa::AHor6,  &Papa::AHor7,  &Papa::AHor8,  &Papa::AHor9,  &Papa::AHor10, &Papa::AHor11,
-    &Papa::AHor12, &Papa::AHor13, &Papa::AHor14, &Papa::AHor15, &Papa::AHor16, &Papa::AHor17,
-    &Papa::AHor18, &Papa::AHor19, &Papa::AHor20, &Papa::AHor21, &Papa::AHor22, &Papa::AHor23,
-    &Papa::AHor24, &Papa::AHor25, &Papa::AHor26, &Papa::AHor27, &Papa::AHor28, &Papa::AHor29,
-};
-
-constexpr std::array<void (Papa::*)(), 30> verticalOperations{
-    &Papa::AVer0,  &Papa::AVer1,  &Papa::AVer2,  &Papa::AVer3,  &Papa::AVer4,  &Papa::AVer5,
-    &Papa::AVer6,  &Papa::AVer7,  &Papa::AVer8,  &Papa::AVer9,  &Papa::AVer10, &Papa::AVer11,
-    &Papa::AVer12, &Papa::AVer13, &Papa::AVer14, &Papa::AVer15, &Papa::AVer16, &Papa::AVer17,
-    &Papa::AVer18, &Papa::AVer19, &Papa::AVer20, &Papa::AVer21, &Papa::AVer22, &Papa::AVer23,
-    &Papa::AVer24, &Papa::AVer25, &Papa::AVer26, &Papa::AVer27, &Papa::AVer28, &Papa::AVer29,
-};
 
 constexpr std::string_view rules =
     "Dos jugadores en un mismo tel\u00e9fono, azul y rojo; empieza el azul.\n\n"
@@ -60,31 +43,25 @@ constexpr Rect relativeTo(const Rect& parent, Rect r) {
 // guide of where it can go and, over it, the marker that shows it drawn.
 // Gives the marker.
 DisplayObject& addLine(DisplayObject& board, const std::string& name, Point middle, bool horizontal,
-                       const std::string& operation, const std::function<void()>& action) {
+                       Papa& game, const Operation<Papa>& operation) {
     const Rect along = horizontal ? around(middle, reach, arm) : around(middle, arm, reach);
     const Rect across = horizontal ? around(middle, arm, reach) : around(middle, reach, arm);
     const Rect line = horizontal ? Rect{middle.x - drawnLength / 2, middle.y, drawnLength, 0}
                                  : Rect{middle.x, middle.y - drawnLength / 2, 0, drawnLength};
     auto& button = board.add<Button>(name, along);
-    button.bind(operation, action);
-    button.add<Button>(name + "Cruce", relativeTo(along, across)).bind(operation, action);
+    kit::bindOperation(button, game, operation);
+    kit::bindOperation(button.add<Button>(name + "Cruce", relativeTo(along, across)), game,
+                       operation);
     button.add<DisplayObject>(name + "Guia", relativeTo(along, line),
                               Look{Shape::Line, theme::surfaceRaised, 4});
     return button.add<DisplayObject>(name + "Trazo", relativeTo(along, line),
                                      Look{Shape::Line, theme::text, 10});
 }
 
-} // namespace
-
-std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Papa");
-    auto& game = scene->makeGame<Papa>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Cajas", "Papa");
-
+void layOut(Scene& scene, Papa& game, DisplayObject& content) {
     using theme::margin;
     constexpr float bottomRow = 980;
-    auto& todo = theme::addPanels(*scene, content, game, {0, 0, content.rect.w, content.rect.h},
+    auto& todo = theme::addPanels(scene, content, game, {0, 0, content.rect.w, content.rect.h},
                                   {margin, 16, Scene::width - 2 * margin, bottomRow - 32},
                                   {(Scene::width - 240) / 2, bottomRow, 240, theme::touch}, rules);
 
@@ -93,23 +70,27 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
     constexpr float card = 200;
     constexpr float cardTop = 16;
     constexpr float cardHeight = 150;
-    game.PuntajeAzul = &scene->expose(
+    game.PuntajeAzul = &scene.expose(
         "PuntajeAzul",
         claiming::addScoreCard(todo, "marcadorAzul", {margin, cardTop, card, cardHeight},
                                "Azul \u25ef", theme::sideOne, "PuntajeAzul"));
-    game.PuntajeRojo = &scene->expose(
+    game.PuntajeRojo = &scene.expose(
         "PuntajeRojo",
         claiming::addScoreCard(todo, "marcadorRojo",
                                {Scene::width - margin - card, cardTop, card, cardHeight},
                                "Rojo \u2715", theme::sideTwo, "PuntajeRojo"));
-    auto& turn =
-        todo.add<DisplayObject>("turno", Rect{(Scene::width - card) / 2, cardTop, card, cardHeight},
-                                Look{Shape::RoundedBox, theme::text, 0, theme::corner});
-    theme::addLabel(turn, "turnoTexto", {8, 12, card - 16, 40}, "Turno", 30, theme::textOnAccent,
-                    Align::Centre, true);
-    game.txtTurno =
-        &scene->expose("txtTurno", theme::addLabel(turn, "txtTurno", {0, 56, card, cardHeight - 64},
-                                                   "1", 64, colours::blue, Align::Centre, true));
+    game.txtTurno = &scene.expose(
+        "txtTurno", kit::addCaptionedNumber(
+                        todo, {.name = "turno",
+                               .rect = {(Scene::width - card) / 2, cardTop, card, cardHeight},
+                               .bands = claiming::cardBands,
+                               .caption = "Turno",
+                               .captionColour = theme::textOnAccent,
+                               .numberName = "txtTurno",
+                               .number = "1",
+                               .numberColour = colours::blue,
+                               .cardColour = theme::text,
+                               .captionName = "turnoTexto"}));
 
     // Row 0 at the top, column 0 on the left.
     constexpr float boardSide = 5 * box;
@@ -130,12 +111,12 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
                                               Look{Shape::RoundedBox, theme::sideOne, 0, 12});
         blue.add<DisplayObject>("Azul" + std::to_string(d) + "Marca", mark,
                                 Look{Shape::Ring, theme::background, 10});
-        game.Azul[d] = &scene->expose("Azul", d, blue);
+        game.Azul[d] = &scene.expose("Azul", d, blue);
         auto& red = board.add<DisplayObject>("Rojo" + std::to_string(d), fill,
                                              Look{Shape::RoundedBox, theme::sideTwo, 0, 12});
         red.add<DisplayObject>("Rojo" + std::to_string(d) + "Marca", mark,
                                Look{Shape::Cross, theme::background, 10});
-        game.Rojo[d] = &scene->expose("Rojo", d, red);
+        game.Rojo[d] = &scene.expose("Rojo", d, red);
     }
 
     // Horizontal line 6c + k runs along column c at the top of row k; vertical
@@ -145,17 +126,15 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
         const std::size_t edge = k % 6;
         const std::string number = std::to_string(k);
         const Point h = corner(edge, run);
-        const auto hop = horizontalOperations[k];
         game.Horizontal[k] =
-            &scene->expose("Horizontal", k,
-                           addLine(board, "lineaHorizontal" + number, {h.x + box / 2, h.y}, true,
-                                   "AHor" + number, [&game, hop] { (game.*hop)(); }));
+            &scene.expose("Horizontal", k,
+                          addLine(board, "lineaHorizontal" + number, {h.x + box / 2, h.y}, true,
+                                  game, Papa::horizontalOperations[k]));
         const Point v = corner(run, edge);
-        const auto vop = verticalOperations[k];
         game.Vertical[k] =
-            &scene->expose("Vertical", k,
-                           addLine(board, "lineaVertical" + number, {v.x, v.y + box / 2}, false,
-                                   "AVer" + number, [&game, vop] { (game.*vop)(); }));
+            &scene.expose("Vertical", k,
+                          addLine(board, "lineaVertical" + number, {v.x, v.y + box / 2}, false,
+                                  game, Papa::verticalOperations[k]));
     }
 
     // The dots go on top, so that lines seem to run between them.
@@ -171,7 +150,12 @@ std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
 
     theme::addLabel(todo, "ayuda", {margin, 230 + boardSide + 36, Scene::width - 2 * margin, 44},
                     "Toca entre dos puntos para trazar.", 30, theme::textMuted);
-    return scene;
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
+    return kit::makeGameScene<Papa>(context, "Papa", "Cajas", "Papa", layOut);
 }
 
 } // namespace quince

@@ -1,25 +1,11 @@
 #include "games/claiming/reversi.hpp"
 #include "games/claiming/scenes.hpp"
 #include "games/claiming/score_card.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 namespace quince {
 namespace {
-
-// Bound to the cell buttons in cell order.
-constexpr std::array<void (Reversi::*)(), 64> cellOperations{
-    &Reversi::A0,  &Reversi::A1,  &Reversi::A2,  &Reversi::A3,  &Reversi::A4,  &Reversi::A5,
-    &Reversi::A6,  &Reversi::A7,  &Reversi::A8,  &Reversi::A9,  &Reversi::A10, &Reversi::A11,
-    &Reversi::A12, &Reversi::A13, &Reversi::A14, &Reversi::A15, &Reversi::A16, &Reversi::A17,
-    &Reversi::A18, &Reversi::A19, &Reversi::A20, &Reversi::A21, &Reversi::A22, &Reversi::A23,
-    &Reversi::A24, &Reversi::A25, &Reversi::A26, &Reversi::A27, &Reversi::A28, &Reversi::A29,
-    &Reversi::A30, &Reversi::A31, &Reversi::A32, &Reversi::A33, &Reversi::A34, &Reversi::A35,
-    &Reversi::A36, &Reversi::A37, &Reversi::A38, &Reversi::A39, &Reversi::A40, &Reversi::A41,
-    &Reversi::A42, &Reversi::A43, &Reversi::A44, &Reversi::A45, &Reversi::A46, &Reversi::A47,
-    &Reversi::A48, &Reversi::A49, &Reversi::A50, &Reversi::A51, &Reversi::A52, &Reversi::A53,
-    &Reversi::A54, &Reversi::A55, &Reversi::A56, &Reversi::A57, &Reversi::A58, &Reversi::A59,
-    &Reversi::A60, &Reversi::A61, &Reversi::A62, &Reversi::A63,
-};
 
 constexpr std::string_view rules =
     "Dos jugadores en un mismo tel\u00e9fono. Cada ronda empieza escondiendo cuatro bombas, "
@@ -31,19 +17,12 @@ constexpr std::string_view rules =
     "menos. \u00abSiguiente ronda\u00bb vuelve a empezar.\n\n"
     "Toca \u00abReglas\u00bb otra vez para volver al juego.";
 
-} // namespace
-
-std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Reversi");
-    auto& game = scene->makeGame<Reversi>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "La bomba", "LaBobma");
-
+void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
     using theme::margin;
     constexpr float inner = Scene::width - 2 * margin;
     constexpr float bottomRow = 980;
     auto& todo =
-        theme::addPanels(*scene, content, game, {0, 0, content.rect.w, content.rect.h},
+        theme::addPanels(scene, content, game, {0, 0, content.rect.w, content.rect.h},
                          {margin, 16, Scene::width - 2 * margin, bottomRow - 32},
                          {Scene::width - margin - 180, bottomRow, 180, theme::touch}, rules);
 
@@ -51,22 +30,22 @@ std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
     // player stepped on while uncovering, with the bomb picture between them.
     constexpr Rect head{margin, 16, inner, 170};
     constexpr float card = 250;
-    auto& puntaje = scene->expose("puntaje", todo.add<DisplayObject>("puntaje", head));
+    auto& puntaje = scene.expose("puntaje", todo.add<DisplayObject>("puntaje", head));
     game.puntaje = &puntaje;
-    game.TxtPunt1 = &scene->expose(
+    game.TxtPunt1 = &scene.expose(
         "TxtPunt1", claiming::addScoreCard(puntaje, "marcador1", {0, 0, card, head.h},
                                            "Jugador 1 \u25cf", colours::white, "TxtPunt1"));
-    game.Txtpunt2 = &scene->expose(
+    game.Txtpunt2 = &scene.expose(
         "Txtpunt2", claiming::addScoreCard(puntaje, "marcador2", {head.w - card, 0, card, head.h},
                                            "Jugador 2 \u25a0", colours::red, "Txtpunt2"));
     theme::addLabel(puntaje, "bombasPisadas", {card, head.h - 40, head.w - 2 * card, 36}, "bombas",
                     26, theme::textMuted);
-    game.bomba = &scene->expose(
+    game.bomba = &scene.expose(
         "bomba", todo.add<ImageElement>(
                      "bomba", Rect{head.x + card + 6, head.y, head.w - 2 * card - 12, head.h - 40},
                      "bomba", Colour::bytes(0, 0, 0, 0)));
 
-    auto& confirmar = scene->expose(
+    auto& confirmar = scene.expose(
         "confirmar",
         todo.add<DisplayObject>("confirmar", head,
                                 Look{Shape::RoundedBox, theme::accent, 0, theme::corner}));
@@ -79,8 +58,8 @@ std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
     theme::addLabel(confirmar, "confirmarQuedan", {24, 104, 420, 56}, "Bombas por esconder:", 32,
                     theme::textOnAccent, Align::Right);
     game.txtCont =
-        &scene->expose("txtCont", theme::addLabel(confirmar, "txtCont", {456, 100, 120, 64}, "4",
-                                                  56, theme::textOnAccent, Align::Left, true));
+        &scene.expose("txtCont", theme::addLabel(confirmar, "txtCont", {456, 100, 120, 64}, "4", 56,
+                                                 theme::textOnAccent, Align::Left, true));
 
     // Whose turn, to hide or to uncover.
     auto& turn = todo.add<DisplayObject>("turno", Rect{margin, 202, inner, 80},
@@ -88,8 +67,8 @@ std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
     theme::addLabel(turn, "turnoTexto", {0, 0, inner / 2 + 130, 80}, "Turno del jugador", 36,
                     theme::text, Align::Right);
     game.TxtTurno =
-        &scene->expose("TxtTurno", theme::addLabel(turn, "TxtTurno", {inner / 2 + 146, 0, 120, 80},
-                                                   "1", 56, colours::white, Align::Left, true));
+        &scene.expose("TxtTurno", theme::addLabel(turn, "TxtTurno", {inner / 2 + 146, 0, 120, 80},
+                                                  "1", 56, colours::white, Align::Left, true));
 
     // The 64 cells, numbered row by row. Each cell holds both its markers, a white
     // disc and a red square, so the two players differ in shape as well.
@@ -105,21 +84,25 @@ std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
         const std::string number = std::to_string(k);
         auto& button = board.add<Button>("celda" + number, Rect{x, y, cell, cell},
                                          Look{Shape::RoundedBox, theme::surfaceRaised, 0, 12});
-        const auto op = cellOperations[k];
-        button.bind("A" + number, [&game, op] { (game.*op)(); });
-        game.Bla[k] = &scene->expose("Bla", k,
-                                     button.add<DisplayObject>("Bla" + number, Rect{13, 13, 48, 48},
-                                                               Look{Shape::Disc, colours::white}));
+        kit::bindOperation(button, game, Reversi::cellOperations[k]);
+        game.Bla[k] = &scene.expose("Bla", k,
+                                    button.add<DisplayObject>("Bla" + number, Rect{13, 13, 48, 48},
+                                                              Look{Shape::Disc, colours::white}));
         game.Roj[k] =
-            &scene->expose("Roj", k,
-                           button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
-                                                     Look{Shape::RoundedBox, colours::red, 0, 6}));
+            &scene.expose("Roj", k,
+                          button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
+                                                    Look{Shape::RoundedBox, colours::red, 0, 6}));
     }
 
     auto& next = theme::addButton(todo, "siguiente", {margin, bottomRow, inner - 196, theme::touch},
                                   "Siguiente ronda", theme::ButtonKind::Primary);
     next.bind("Siguiente", [&game] { game.Siguiente(); });
-    return scene;
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeReversiScene(SceneContext& context) {
+    return kit::makeGameScene<Reversi>(context, "Reversi", "La bomba", "LaBobma", layOut);
 }
 
 } // namespace quince

@@ -36,13 +36,8 @@ public:
     TextLabel* puntaje1 = nullptr; // green
     TextLabel* puntaje2 = nullptr; // red
 
-    void apreta0() { boton(0); }
-    void apreta1() { boton(1); }
-    void apreta2() { boton(2); }
-    void apreta3() { boton(3); }
-    void apreta4() { boton(4); }
-    void apreta5() { boton(5); }
-    void apreta6() { boton(6); }
+    // The columns, left to right.
+    QUINCE_OPERATIONS(EnLinea, columnOperations, 7, apreta, 0, boton);
     void boton(std::int32_t i);
     void Informacion();
 

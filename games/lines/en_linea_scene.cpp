@@ -1,5 +1,7 @@
 #include "games/lines/en_linea.hpp"
+#include "games/lines/rounds_card.hpp"
 #include "games/lines/scenes.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <string>
@@ -24,14 +26,7 @@ constexpr std::string_view reglas =
     "empieza quien perdi\u00f3.\n\n"
     "Toca \u00abReglas\u00bb otra vez para volver al juego.";
 
-} // namespace
-
-std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("CuLinea");
-    auto& game = scene->makeGame<EnLinea>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Cuatro en l\u00ednea", "CuLinea");
-
+void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
     using theme::margin;
     constexpr float width = Scene::width - 2 * margin;
     constexpr float half = (Scene::width - 3 * margin) / 2;
@@ -47,21 +42,16 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
     constexpr float boardLeft = (Scene::width - boardWidth) / 2;
     constexpr float bannerTop = boardTop + boardHeight + 24;
     constexpr float buttonsTop = bannerTop + 134;
-    auto& todo = theme::addPanels(*scene, content, game, {0, 0, Scene::width, panelHeight},
+    auto& todo = theme::addPanels(scene, content, game, {0, 0, Scene::width, panelHeight},
                                   {margin, 16, width, buttonsTop - 32},
                                   {2 * margin + half, buttonsTop, half, theme::touch}, reglas);
 
     // Score cards: green on the left, red on the right.
     const auto scoreCard = [&](std::string_view field, float x, std::string_view caption,
                                Colour colour) -> TextLabel& {
-        auto& card =
-            todo.add<DisplayObject>("marcador" + std::string(field), Rect{x, 16, half, 130},
-                                    Look{Shape::RoundedBox, theme::surface, 0, 24});
-        theme::addLabel(card, card.name() + "Nombre", {0, 10, half, 40}, caption, 30, colour,
-                        Align::Centre, true);
-        return scene->expose(std::string(field),
-                             theme::addLabel(card, std::string(field), {0, 50, half, 76}, "0", 64,
-                                             theme::text, Align::Centre, true));
+        return scene.expose(std::string(field),
+                            lines::addRoundsCard(todo, "marcador" + std::string(field), x, caption,
+                                                 colour, std::string(field)));
     };
     game.puntaje1 = &scoreCard("puntaje1", margin, "Verde \u25ce", verde);
     game.puntaje2 = &scoreCard("puntaje2", 2 * margin + half, "Rojo \u2715", rojo);
@@ -71,16 +61,13 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
     // the bottom.
     todo.add<DisplayObject>("tablero", Rect{boardLeft, boardTop, boardWidth, boardHeight},
                             Look{Shape::RoundedBox, theme::surfaceRaised, 0, 28});
-    static constexpr std::array<void (EnLinea::*)(), enLineaColumnas> columnOps{
-        &EnLinea::apreta0, &EnLinea::apreta1, &EnLinea::apreta2, &EnLinea::apreta3,
-        &EnLinea::apreta4, &EnLinea::apreta5, &EnLinea::apreta6};
+    static_assert(EnLinea::columnOperations.size() == enLineaColumnas);
     for (std::int32_t c = 0; c < enLineaColumnas; ++c) {
         const float x = boardLeft + gap / 2 + static_cast<float>(c) * (cell + gap);
         auto& column =
             todo.add<Button>("columna" + std::to_string(c),
                              Rect{x, boardTop - arrowZone, cell + gap, arrowZone + boardHeight});
-        const auto op = columnOps[static_cast<std::size_t>(c)];
-        column.bind("apreta" + std::to_string(c), [&game, op] { (game.*op)(); });
+        kit::bindOperation(column, game, EnLinea::columnOperations[static_cast<std::size_t>(c)]);
         theme::addLabel(column, column.name() + "Flecha", {0, 0, cell + gap, arrowZone}, "\u25bc",
                         36, theme::textMuted);
         for (std::int32_t r = 0; r < enLineaAltura; ++r) {
@@ -94,29 +81,35 @@ std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
                                                     Look{Shape::Disc, verde});
             green.add<DisplayObject>("marca", Rect{22, 22, cell - 44, cell - 44},
                                      Look{Shape::Ring, verdeMarca, 7});
-            game.Verde[k] = &scene->expose("Verde", k, green);
+            game.Verde[k] = &scene.expose("Verde", k, green);
             auto& red = column.add<DisplayObject>("Rojo" + std::to_string(k), place,
                                                   Look{Shape::Disc, rojo});
             red.add<DisplayObject>("marca", Rect{26, 26, cell - 52, cell - 52},
                                    Look{Shape::Cross, rojoMarca, 8});
-            game.Rojo[k] = &scene->expose("Rojo", k, red);
+            game.Rojo[k] = &scene.expose("Rojo", k, red);
         }
     }
 
     // Only one round can be won at a time, so both banners share a place.
-    game.Ganaste2 = &scene->expose(
+    game.Ganaste2 = &scene.expose(
         "Ganaste2", theme::addBanner(todo, "Ganaste2", {margin, bannerTop, width, 110},
                                      "\u00a1Gana el verde! \u25ce", verde));
     game.Ganaste =
-        &scene->expose("Ganaste", theme::addBanner(todo, "Ganaste", {margin, bannerTop, width, 110},
-                                                   "\u00a1Gana el rojo! \u2715", rojo));
+        &scene.expose("Ganaste", theme::addBanner(todo, "Ganaste", {margin, bannerTop, width, 110},
+                                                  "\u00a1Gana el rojo! \u2715", rojo));
 
     // The new round lives on the play panel: the screen start it runs shows
     // that panel, so it is only offered while that panel is up.
     auto& round = theme::addButton(todo, "nuevaRonda", {margin, buttonsTop, half, theme::touch},
                                    "Nueva ronda", theme::ButtonKind::Primary);
     round.bind("start", [&game] { game.start(); });
-    return scene;
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeCuLineaScene(SceneContext& context) {
+    return kit::makeGameScene<EnLinea>(context, "CuLinea", "Cuatro en l\u00ednea", "CuLinea",
+                                       layOut);
 }
 
 } // namespace quince

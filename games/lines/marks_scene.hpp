@@ -1,10 +1,12 @@
 #pragma once
 
+#include "games/lines/rounds_card.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/scene.hpp"
 #include "shell/theme.hpp"
 
-#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,10 +16,10 @@ namespace quince {
 // side, the square board with both markers in every cell, a banner per side and
 // the next-round button. The games differ in the board's size and in which of
 // their two banners belongs to crosses, hence `crossesBanner`.
-template <class G, std::size_t Cells>
-void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
-                      const std::array<void (G::*)(), Cells>& cellOps, float cell, float gap,
+template <class G>
+void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell, float gap,
                       DisplayObject* G::*crossesBanner) {
+    constexpr std::size_t Cells = G::cellOperations.size();
     constexpr std::size_t Side = [] {
         std::size_t side = 1;
         while (side * side < Cells)
@@ -30,15 +32,11 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
 
     // Score cards: crosses on the left, circles on the right, each in its colour.
     const auto scoreCard = [&](std::size_t side, float x, std::string_view caption, Colour colour) {
-        auto& card =
-            content.add<DisplayObject>("marcador" + std::to_string(side), Rect{x, 16, half, 130},
-                                       Look{Shape::RoundedBox, theme::surface, 0, 24});
-        theme::addLabel(card, card.name() + "Nombre", {0, 10, half, 40}, caption, 30, colour,
-                        Align::Centre, true);
+        const std::string number = std::to_string(side);
         game.Puntaje[side] =
             &scene.expose("Puntaje", side,
-                          theme::addLabel(card, "Puntaje" + std::to_string(side), {0, 50, half, 76},
-                                          "0", 64, theme::text, Align::Centre, true));
+                          lines::addRoundsCard(content, "marcador" + number, x, caption, colour,
+                                               "Puntaje" + number));
     };
     scoreCard(0, margin, "Cruces \u2715", theme::sideTwo);
     scoreCard(1, 2 * margin + half, "C\u00edrculos \u25ef", theme::sideOne);
@@ -54,8 +52,7 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
         const float y = gap + static_cast<float>(k / Side) * (cell + gap);
         auto& button =
             theme::addButton(board, "celda" + std::to_string(k + 1), {x, y, cell, cell}, "");
-        const auto op = cellOps[k];
-        button.bind("circulo" + std::to_string(k + 1), [&game, op] { (game.*op)(); });
+        kit::bindOperation(button, game, G::cellOperations[k]);
         const auto marker = [&](std::string_view field, float inset, Look look) -> DisplayObject& {
             return scene.expose(field, k,
                                 button.add<DisplayObject>(
@@ -85,6 +82,18 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game,
         content, "siguiente", {margin, bannerTop + 144, Scene::width - 2 * margin, theme::touch},
         "Siguiente ronda", theme::ButtonKind::Primary);
     next.bind("Siguiente", [&game] { game.Siguiente(); });
+}
+
+// A circles-and-crosses game's scene, its cells `cell` units a side with `gap`
+// between them; `name` is also the menu operation that loads it.
+template <class G>
+std::unique_ptr<Scene> makeMarksScene(SceneContext& context, std::string_view name,
+                                      std::string_view title, float cell, float gap,
+                                      DisplayObject* G::*crossesBanner) {
+    return kit::makeGameScene<G>(
+        context, name, title, name, [=](Scene& scene, G& game, DisplayObject& content) {
+            layOutMarksBoard(scene, content, game, cell, gap, crossesBanner);
+        });
 }
 
 } // namespace quince

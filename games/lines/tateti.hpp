@@ -31,15 +31,8 @@ public:
     DisplayObject* Ganaste = nullptr;    // crosses won
     DisplayObject* Ganaste2 = nullptr;   // circles won
 
-    void circulo1() { marcar(0); }
-    void circulo2() { marcar(1); }
-    void circulo3() { marcar(2); }
-    void circulo4() { marcar(3); }
-    void circulo5() { marcar(4); }
-    void circulo6() { marcar(5); }
-    void circulo7() { marcar(6); }
-    void circulo8() { marcar(7); }
-    void circulo9() { marcar(8); }
+    // The cells: circulo1 for cell 0.
+    QUINCE_OPERATIONS(Tateti, cellOperations, 9, circulo, 1, marcar);
     void Siguiente();
 
     QUINCE_STATE(NCruz, Ncirculo, Turno);

@@ -27,31 +27,8 @@ public:
     DisplayObject* Ganaste = nullptr;    // circles won
     DisplayObject* Ganaste2 = nullptr;   // crosses won
 
-    void circulo1() { FuncionAux(0); }
-    void circulo2() { FuncionAux(1); }
-    void circulo3() { FuncionAux(2); }
-    void circulo4() { FuncionAux(3); }
-    void circulo5() { FuncionAux(4); }
-    void circulo6() { FuncionAux(5); }
-    void circulo7() { FuncionAux(6); }
-    void circulo8() { FuncionAux(7); }
-    void circulo9() { FuncionAux(8); }
-    void circulo10() { FuncionAux(9); }
-    void circulo11() { FuncionAux(10); }
-    void circulo12() { FuncionAux(11); }
-    void circulo13() { FuncionAux(12); }
-    void circulo14() { FuncionAux(13); }
-    void circulo15() { FuncionAux(14); }
-    void circulo16() { FuncionAux(15); }
-    void circulo17() { FuncionAux(16); }
-    void circulo18() { FuncionAux(17); }
-    void circulo19() { FuncionAux(18); }
-    void circulo20() { FuncionAux(19); }
-    void circulo21() { FuncionAux(20); }
-    void circulo22() { FuncionAux(21); }
-    void circulo23() { FuncionAux(22); }
-    void circulo24() { FuncionAux(23); }
-    void circulo25() { FuncionAux(24); }
+    // The cells: circulo1 for cell 0.
+    QUINCE_OPERATIONS(Tateti3, cellOperations, 25, circulo, 1, FuncionAux);
     void FuncionAux(std::int32_t i);
     void Siguiente();
 

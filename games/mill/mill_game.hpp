@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/game_class.hpp"
 #include "games/mill/mill_board.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
@@ -24,30 +25,8 @@ public:
     // A mark around the piece chosen to move, shown while its destination is awaited.
     std::array<DisplayObject*, millPoints> fElegida{};
 
-    void A0() { apreta(0); }
-    void A1() { apreta(1); }
-    void A2() { apreta(2); }
-    void A3() { apreta(3); }
-    void A4() { apreta(4); }
-    void A5() { apreta(5); }
-    void A6() { apreta(6); }
-    void A7() { apreta(7); }
-    void A8() { apreta(8); }
-    void A9() { apreta(9); }
-    void A10() { apreta(10); }
-    void A11() { apreta(11); }
-    void A12() { apreta(12); }
-    void A13() { apreta(13); }
-    void A14() { apreta(14); }
-    void A15() { apreta(15); }
-    void A16() { apreta(16); }
-    void A17() { apreta(17); }
-    void A18() { apreta(18); }
-    void A19() { apreta(19); }
-    void A20() { apreta(20); }
-    void A21() { apreta(21); }
-    void A22() { apreta(22); }
-    void A23() { apreta(23); }
+    // The points, numbered as the board numbers them.
+    QUINCE_OPERATIONS(MillGame, pointOperations, 24, A, 0, apreta);
     void Informacion();
 
     // Public, so that a button can begin a new game: it empties the board and

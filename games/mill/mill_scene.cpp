@@ -1,5 +1,6 @@
 #include "games/mill/mill_scene.hpp"
 
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 
 namespace quince {
 namespace {
-
-constexpr std::array<void (MillGame::*)(), millPoints> pointOperations{
-    &MillGame::A0,  &MillGame::A1,  &MillGame::A2,  &MillGame::A3,  &MillGame::A4,  &MillGame::A5,
-    &MillGame::A6,  &MillGame::A7,  &MillGame::A8,  &MillGame::A9,  &MillGame::A10, &MillGame::A11,
-    &MillGame::A12, &MillGame::A13, &MillGame::A14, &MillGame::A15, &MillGame::A16, &MillGame::A17,
-    &MillGame::A18, &MillGame::A19, &MillGame::A20, &MillGame::A21, &MillGame::A22, &MillGame::A23};
 
 // Red and green differ in lightness and each carries its own mark, a cross on
 // the dark red piece and a ring on the light green one, so that the two sides
@@ -59,6 +54,7 @@ DisplayObject& addPiece(Button& point, std::string name, Colour colour) {
 }
 
 void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
+    static_assert(MillGame::pointOperations.size() == millPoints);
     auto& board = todo.add<DisplayObject>("tablero", Rect{margin, boardTop, boardSide, boardSide},
                                           Look{Shape::RoundedBox, theme::surface, 0, 28});
     // Each mill line is drawn from its first point to its last, so the picture
@@ -76,8 +72,7 @@ void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
         const std::string number = std::to_string(k);
         auto& point = board.add<Button>(
             "punto" + number, Rect{c.x - pointSize / 2, c.y - pointSize / 2, pointSize, pointSize});
-        const auto op = pointOperations[k];
-        point.bind("A" + number, [&game, op] { (game.*op)(); });
+        kit::bindOperation(point, game, MillGame::pointOperations[k]);
         point.add<DisplayObject>("marcaPunto" + number, centred(pointSize, 24),
                                  Look{Shape::Disc, boardLine});
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "games/mill/mill_game.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/scene.hpp"
 #include "shell/theme.hpp"
 
 #include <memory>
-#include <string>
 #include <string_view>
-#include <utility>
 
 namespace quince {
 
@@ -21,15 +20,13 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
 
 // A mill game's scene: `reloadOperation` is the menu operation that loads it.
 template <class G>
-std::unique_ptr<Scene> makeMillScene(SceneContext& context, std::string name,
+std::unique_ptr<Scene> makeMillScene(SceneContext& context, std::string_view name,
                                      std::string_view title, std::string_view reloadOperation,
                                      std::string_view movingRule) {
-    auto scene = std::make_unique<Scene>(std::move(name));
-    auto& game = scene->makeGame<G>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, title, reloadOperation);
-    layOutMillGame(*scene, content, game, movingRule);
-    return scene;
+    return kit::makeGameScene<G>(context, name, title, reloadOperation,
+                                 [movingRule](Scene& scene, G& game, DisplayObject& content) {
+                                     layOutMillGame(scene, content, game, movingRule);
+                                 });
 }
 
 } // namespace quince

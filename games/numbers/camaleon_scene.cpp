@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string>
-#include <utility>
 
 namespace quince {
 namespace {
@@ -30,15 +29,7 @@ constexpr std::array<Column, 3> countColumns{{{404, 84}, {488, 84}, {572, 84}}};
 constexpr std::array<std::string_view, 3> countHeadings{"Bien", "Maso", "Mal"};
 constexpr std::array<Colour, 3> countColours{theme::win, theme::accent, theme::textMuted};
 
-} // namespace
-
-std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
-    auto made = numbers::makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
-                                                   "Nuevo c\u00f3digo", reglas);
-    auto& scene = made.scene;
-    auto& game = made.game;
-    auto& todo = made.todo;
-
+void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
     using numbers::innerWidth;
     using theme::margin;
     // Where the guess is typed, across the screen so that twelve of the widest
@@ -48,7 +39,7 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
         Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
     ingreso.maxLength = 12;
     ingreso.submitOperation = "Generar";
-    game.Ingreso = &scene->expose("Ingreso", ingreso);
+    game.Ingreso = &scene.expose("Ingreso", ingreso);
     constexpr float submitWidth = 220;
     theme::addLabel(todo, "pista", {margin, 116, innerWidth - submitWidth - 16, theme::touch},
                     "Cuatro cifras distintas,\nocho intentos", 28, theme::textMuted, Align::Left);
@@ -78,7 +69,7 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
             Look{Shape::RoundedBox, theme::surface, 0, 16});
         theme::addLabel(row, "numeroFila" + n, {numberColumn.x, 0, numberColumn.w, rowHeight},
                         std::to_string(r + 1), 28, theme::textMuted);
-        game.txtNumero[r] = &scene->expose(
+        game.txtNumero[r] = &scene.expose(
             "txtNumero", r,
             theme::addLabel(row, "txtNumero" + n, {guessColumn.x, 0, guessColumn.w, rowHeight}, "",
                             34, Camaleon::colorIntento, Align::Left, true));
@@ -88,11 +79,17 @@ std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
                                          {countColumns[c].x, 0, countColumns[c].w, rowHeight}, "",
                                          40, countColours[c], Align::Centre, true);
         }
-        game.txtBien[r] = &scene->expose("txtBien", r, *counts[0]);
-        game.txtMaso[r] = &scene->expose("txtMaso", r, *counts[1]);
-        game.txtMal[r] = &scene->expose("txtMal", r, *counts[2]);
+        game.txtBien[r] = &scene.expose("txtBien", r, *counts[0]);
+        game.txtMaso[r] = &scene.expose("txtMaso", r, *counts[1]);
+        game.txtMal[r] = &scene.expose("txtMal", r, *counts[2]);
     }
-    return std::move(scene);
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
+    return numbers::makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
+                                              "Nuevo c\u00f3digo", reglas, layOut);
 }
 
 } // namespace quince

@@ -1,10 +1,10 @@
 #include "games/numbers/masmenos.hpp"
 #include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <string>
-#include <utility>
 
 namespace quince {
 namespace {
@@ -42,28 +42,22 @@ DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
     return sign;
 }
 
-} // namespace
-
-std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
-    auto made = numbers::makeNumberScene<masmenos>(context, "MasMenos", "M\u00e1s y menos",
-                                                   "Otra partida", reglas);
-    auto& scene = made.scene;
-    auto& game = made.game;
-    auto& todo = made.todo;
-
+void layOut(Scene& scene, masmenos& game, DisplayObject& todo) {
     using numbers::halfWidth;
     using numbers::innerWidth;
     using theme::margin;
-    auto& totalCard =
-        todo.add<DisplayObject>("tarjetaTotal", Rect{margin, 0, innerWidth, 230},
-                                Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(totalCard, "rotuloTotal", {0, 12, innerWidth, 40}, "Total", 30,
-                    theme::textMuted, Align::Centre, true);
-    game.txtTotal =
-        &scene->expose("txtTotal", theme::addLabel(totalCard, "txtTotal", {0, 48, innerWidth, 140},
-                                                   "0", 120, theme::text, Align::Centre, true));
-    theme::addLabel(totalCard, "rango", {0, 186, innerWidth, 36}, "Mantenlo entre -10 y 10", 28,
-                    theme::textMuted);
+    // The total, with room under it for the range it must keep to.
+    game.txtTotal = &scene.expose(
+        "txtTotal", kit::addCaptionedNumber(todo, {.name = "tarjetaTotal",
+                                                   .rect = {margin, 0, innerWidth, 230},
+                                                   .bands = {12, 0, 48, 42},
+                                                   .caption = "Total",
+                                                   .captionColour = theme::textMuted,
+                                                   .numberName = "txtTotal",
+                                                   .numberSize = 120,
+                                                   .captionName = "rotuloTotal"}));
+    theme::addLabel(*game.txtTotal->parent(), "rango", {0, 186, innerWidth, 36},
+                    "Mantenlo entre -10 y 10", 28, theme::textMuted);
 
     // The two number buttons, each with its digit and the sign of its next press.
     const auto numberButton = [&](int k, float x, void (masmenos::*op)()) -> Button& {
@@ -76,22 +70,27 @@ std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
     };
     auto& one = numberButton(1, margin, &masmenos::apreta1);
     auto& two = numberButton(2, margin + halfWidth + 16, &masmenos::apreta2);
-    game.ve1 = &scene->expose("ve1", addSign(one, "ve1", true));
-    game.re1 = &scene->expose("re1", addSign(one, "re1", false));
-    game.ve2 = &scene->expose("ve2", addSign(two, "ve2", true));
-    game.re2 = &scene->expose("re2", addSign(two, "re2", false));
-    game.txtE1 = &scene->expose("txtE1", theme::addLabel(one, "txtE1", {0, 188, halfWidth, 130}, "",
-                                                         120, theme::text, Align::Centre, true));
-    game.txtE2 = &scene->expose("txtE2", theme::addLabel(two, "txtE2", {0, 188, halfWidth, 130}, "",
-                                                         120, theme::text, Align::Centre, true));
+    game.ve1 = &scene.expose("ve1", addSign(one, "ve1", true));
+    game.re1 = &scene.expose("re1", addSign(one, "re1", false));
+    game.ve2 = &scene.expose("ve2", addSign(two, "ve2", true));
+    game.re2 = &scene.expose("re2", addSign(two, "re2", false));
+    game.txtE1 = &scene.expose("txtE1", theme::addLabel(one, "txtE1", {0, 188, halfWidth, 130}, "",
+                                                        120, theme::text, Align::Centre, true));
+    game.txtE2 = &scene.expose("txtE2", theme::addLabel(two, "txtE2", {0, 188, halfWidth, 130}, "",
+                                                        120, theme::text, Align::Centre, true));
 
     game.bom =
-        &scene->expose("bom", theme::addBanner(todo, "bom", {margin, 650, innerWidth, 130},
-                                               "\u00a1Te pasaste!\nFin del juego", theme::sideTwo));
+        &scene.expose("bom", theme::addBanner(todo, "bom", {margin, 650, innerWidth, 130},
+                                              "\u00a1Te pasaste!\nFin del juego", theme::sideTwo));
 
-    game.txtcont =
-        &scene->expose("txtcont", numbers::addCountCard(todo, "txtcont", 800, "Jugadas"));
-    return std::move(scene);
+    game.txtcont = &scene.expose("txtcont", numbers::addCountCard(todo, "txtcont", 800, "Jugadas"));
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeMasMenosScene(SceneContext& context) {
+    return numbers::makeNumberScene<masmenos>(context, "MasMenos", "M\u00e1s y menos",
+                                              "Otra partida", reglas, layOut);
 }
 
 } // namespace quince

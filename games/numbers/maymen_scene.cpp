@@ -3,8 +3,6 @@
 #include "games/numbers/scenes.hpp"
 #include "shell/theme.hpp"
 
-#include <utility>
-
 namespace quince {
 namespace {
 
@@ -17,20 +15,12 @@ constexpr std::string_view reglas =
     "Otra partida empieza de nuevo desde cero aciertos. Pulsa \u00abReglas\u00bb para "
     "volver al juego.";
 
-} // namespace
-
-std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
-    auto made = numbers::makeNumberScene<MayMen>(context, "MayorMenor", "Mayor o menor",
-                                                 "Otra partida", reglas);
-    auto& scene = made.scene;
-    auto& game = made.game;
-    auto& todo = made.todo;
-
+void layOut(Scene& scene, MayMen& game, DisplayObject& todo) {
     using numbers::halfWidth;
     using numbers::innerWidth;
     using theme::margin;
     game.txtCont =
-        &scene->expose("txtCont", numbers::addCountCard(todo, "txtCont", 0, "Aciertos seguidos"));
+        &scene.expose("txtCont", numbers::addCountCard(todo, "txtCont", 0, "Aciertos seguidos"));
 
     // The digit is written in black, and red once lost: it sits on a light card.
     constexpr float card = 360;
@@ -38,8 +28,8 @@ std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
         todo.add<DisplayObject>("carta", Rect{(Scene::width - card) / 2, 130, card, card},
                                 Look{Shape::RoundedBox, theme::text, 0, 40});
     game.txtNum =
-        &scene->expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 270,
-                                                 colours::black, Align::Centre, true));
+        &scene.expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 270,
+                                                colours::black, Align::Centre, true));
 
     auto& bomba =
         todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
@@ -47,7 +37,7 @@ std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
     bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", colours::white);
     theme::addLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Boom! Perdiste",
                     48, theme::textOnAccent, Align::Left, true);
-    game.bomba = &scene->expose("bomba", bomba);
+    game.bomba = &scene.expose("bomba", bomba);
 
     constexpr float guessTop = 670;
     auto& mayor = theme::addButton(todo, "botonMayor", {margin, guessTop, halfWidth, 160},
@@ -61,8 +51,13 @@ std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
     menor.bind("menor", [&game] { game.menor(); });
     theme::addLabel(todo, "pista", {margin, guessTop + 176, innerWidth, 44},
                     "Un error y la partida termina", 28, theme::textMuted);
+}
 
-    return std::move(scene);
+} // namespace
+
+std::unique_ptr<Scene> makeMayorMenorScene(SceneContext& context) {
+    return numbers::makeNumberScene<MayMen>(context, "MayorMenor", "Mayor o menor", "Otra partida",
+                                            reglas, layOut);
 }
 
 } // namespace quince

@@ -55,12 +55,13 @@ std::int32_t Preso::sumaCerradas() const {
     return total;
 }
 
-void Preso::abrir(std::int32_t bar) {
-    const auto k = static_cast<std::size_t>(bar - 1);
-    if (Ver[k] == 1)
+void Preso::abrir(std::int32_t k) {
+    std::int32_t& open = Ver[static_cast<std::size_t>(k)];
+    const std::int32_t bar = k + 1;
+    if (open == 1)
         return;
     if (suma < estado) {
-        Ver[k] = 1;
+        open = 1;
         suma += bar;
         // A throw that the closed bars can no longer reach would leave every
         // press doing nothing; it ends the way an overshoot does instead.

@@ -25,15 +25,8 @@ public:
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
 
-    void Apreto1() { abrir(1); }
-    void Apreto2() { abrir(2); }
-    void Apreto3() { abrir(3); }
-    void Apreto4() { abrir(4); }
-    void Apreto5() { abrir(5); }
-    void Apreto6() { abrir(6); }
-    void Apreto7() { abrir(7); }
-    void Apreto8() { abrir(8); }
-    void Apreto9() { abrir(9); }
+    // The bars: Apreto1 opens bar 1, element 0.
+    QUINCE_OPERATIONS(Preso, barOperations, 9, Apreto, 1, abrir);
     void Tirar();
     void Informacion();
 
@@ -42,7 +35,7 @@ public:
 private:
     void start() override;
     void refresh() override {}
-    void abrir(std::int32_t bar);
+    void abrir(std::int32_t k); // bar k + 1
     std::int32_t sumaCerradas() const;
 
     Clock& clock_;

@@ -1,9 +1,9 @@
 #include "games/numbers/preso.hpp"
 #include "games/numbers/rules_panels.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -33,28 +33,21 @@ void addGrille(DisplayObject& cell, float side) {
     }
 }
 
-} // namespace
-
-std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Preso");
-    auto& game = scene->makeGame<Preso>(context.clock);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Dados y rejas", "Preso");
-
+void layOut(Scene& scene, Preso& game, DisplayObject& content) {
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    auto& todo = numbers::addRulesPanels(*scene, content, game, rules);
+    auto& todo = numbers::addRulesPanels(scene, content, game, rules);
 
     // The two dice, and in their place the banner once all bars are open.
     constexpr float die = 190;
     const auto addDie = [&](std::string_view name, std::string_view label, float x) {
         auto& dado =
-            scene->expose(std::string(name),
-                          todo.add<DisplayObject>(std::string(name), Rect{x, 10, die, die},
-                                                  Look{Shape::RoundedBox, theme::text, 0, 36}));
-        auto& number = scene->expose(
-            std::string(label), theme::addLabel(dado, std::string(label), {0, 0, die, die}, "", 120,
-                                                theme::textOnAccent, Align::Centre, true));
+            scene.expose(std::string(name),
+                         todo.add<DisplayObject>(std::string(name), Rect{x, 10, die, die},
+                                                 Look{Shape::RoundedBox, theme::text, 0, 36}));
+        auto& number = scene.expose(std::string(label),
+                                    theme::addLabel(dado, std::string(label), {0, 0, die, die}, "",
+                                                    120, theme::textOnAccent, Align::Centre, true));
         return std::pair{&dado, &number};
     };
     std::tie(game.Dado1, game.txtNumero1) =
@@ -62,29 +55,25 @@ std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
     std::tie(game.Dado2, game.txtNumero2) = addDie("Dado2", "txtNumero2", Scene::width / 2 + 40);
     theme::addLabel(todo, "mas", {Scene::width / 2 - 40, 10, 80, die}, "+", 80, theme::textMuted,
                     Align::Centre, true);
-    game.Gano = &scene->expose("Gano", theme::addBanner(todo, "Gano", {margin, 10, wide, die},
-                                                        "\u00a1Libre! Abriste las nueve rejas",
-                                                        theme::win));
+    game.Gano =
+        &scene.expose("Gano", theme::addBanner(todo, "Gano", {margin, 10, wide, die},
+                                               "\u00a1Libre! Abriste las nueve rejas", theme::win));
     theme::addLabel(todo, "consigna", {margin, 216, wide, 60}, "Abre rejas que sumen la tirada", 32,
                     theme::textMuted);
 
     // The bars, 1 to 9 in three rows.
     constexpr float cell = 200;
     constexpr float gap = (wide - 3 * cell) / 2;
-    static constexpr std::array<void (Preso::*)(), 9> barOps{
-        &Preso::Apreto1, &Preso::Apreto2, &Preso::Apreto3, &Preso::Apreto4, &Preso::Apreto5,
-        &Preso::Apreto6, &Preso::Apreto7, &Preso::Apreto8, &Preso::Apreto9};
-    for (std::size_t k = 0; k < barOps.size(); ++k) {
+    for (std::size_t k = 0; k < Preso::barOperations.size(); ++k) {
         const std::string number = std::to_string(k + 1);
         const float x = margin + static_cast<float>(k % 3) * (cell + gap);
         const float y = 300 + static_cast<float>(k / 3) * (cell + gap);
         auto& button = theme::addButton(todo, "reja" + number, {x, y, cell, cell}, "");
-        const auto op = barOps[k];
-        button.bind("Apreto" + number, [&game, op] { (game.*op)(); });
+        kit::bindOperation(button, game, Preso::barOperations[k]);
         theme::addLabel(button, "numero" + number, {0, 12, cell, 76}, number, 60, theme::text,
                         Align::Centre, true);
         addGrille(button, cell);
-        auto& open = scene->expose(
+        auto& open = scene.expose(
             "Rejas", k,
             button.add<DisplayObject>("Rejas" + std::to_string(k), Rect{0, 0, cell, cell},
                                       Look{Shape::RoundedBox, theme::accent, 0, theme::corner}));
@@ -94,7 +83,13 @@ std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
                         theme::textOnAccent, Align::Centre, true);
         game.Rejas[k] = &open;
     }
-    return scene;
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makePresoScene(SceneContext& context) {
+    return kit::makeGameScene<Preso>(context, "Preso", "Dados y rejas", "Preso", layOut,
+                                     context.clock);
 }
 
 } // namespace quince

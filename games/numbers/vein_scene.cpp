@@ -1,6 +1,7 @@
 #include "games/numbers/rules_panels.hpp"
 #include "games/numbers/scenes.hpp"
 #include "games/numbers/vein.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <string>
@@ -32,17 +33,10 @@ ImageElement& addToken(DisplayObject& parent, std::string name, Rect rect, std::
     return token;
 }
 
-} // namespace
-
-std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Veintiuno");
-    auto& game = scene->makeGame<Vein>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Veintiuno", "Veintiuno");
-
+void layOut(Scene& scene, Vein& game, DisplayObject& content) {
     using theme::margin;
     constexpr float wide = Scene::width - 2 * margin;
-    auto& todo = numbers::addRulesPanels(*scene, content, game, rules);
+    auto& todo = numbers::addRulesPanels(scene, content, game, rules);
 
     // Whose turn it is, and which colour is whose.
     auto& card = todo.add<DisplayObject>("tarjetaTurno", Rect{margin, 0, wide, 150},
@@ -50,8 +44,8 @@ std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
     theme::addLabel(card, "turnoTexto", {margin, 0, 420, 150}, "Juega el jugador", 44, theme::text,
                     Align::Left, true);
     game.txtTurno =
-        &scene->expose("txtTurno", theme::addLabel(card, "txtTurno", {wide - 200, 0, 170, 150}, "1",
-                                                   110, theme::accent, Align::Centre, true));
+        &scene.expose("txtTurno", theme::addLabel(card, "txtTurno", {wide - 200, 0, 170, 150}, "1",
+                                                  110, theme::accent, Align::Centre, true));
     const auto legend = [&](std::string_view player, float x, Colour colour) {
         addToken(todo, "leyenda" + std::string(player), {x, 174, 64, 64}, player, colour);
         theme::addLabel(todo, "leyendaTexto" + std::string(player), {x + 80, 174, 220, 64},
@@ -66,9 +60,9 @@ std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
     for (std::size_t k = 0; k < game.Num.size(); ++k) {
         const float x = margin + static_cast<float>(k % 7) * (token + gap);
         const float y = 270 + static_cast<float>(k / 7) * (token + gap);
-        game.Num[k] = &scene->expose("Num", k,
-                                     addToken(todo, "Num" + std::to_string(k), {x, y, token, token},
-                                              std::to_string(k + 1), untaken));
+        game.Num[k] = &scene.expose("Num", k,
+                                    addToken(todo, "Num" + std::to_string(k), {x, y, token, token},
+                                             std::to_string(k + 1), untaken));
     }
 
     theme::addLabel(todo, "consigna", {margin, 570, wide, 100},
@@ -80,7 +74,12 @@ std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
     take.bind("apretar", [&game] { game.apretar(); });
     auto& pass = theme::addButton(todo, "botonPasar", {margin, 856, wide, 120}, "Pasar turno");
     pass.bind("pasar", [&game] { game.pasar(); });
-    return scene;
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeVeintiunoScene(SceneContext& context) {
+    return kit::makeGameScene<Vein>(context, "Veintiuno", "Veintiuno", "Veintiuno", layOut);
 }
 
 } // namespace quince

@@ -67,31 +67,8 @@ public:
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
 
-    void Boton0() { presionar(0); }
-    void Boton1() { presionar(1); }
-    void Boton2() { presionar(2); }
-    void Boton3() { presionar(3); }
-    void Boton4() { presionar(4); }
-    void Boton5() { presionar(5); }
-    void Boton6() { presionar(6); }
-    void Boton7() { presionar(7); }
-    void Boton8() { presionar(8); }
-    void Boton9() { presionar(9); }
-    void Boton10() { presionar(10); }
-    void Boton11() { presionar(11); }
-    void Boton12() { presionar(12); }
-    void Boton13() { presionar(13); }
-    void Boton14() { presionar(14); }
-    void Boton15() { presionar(15); }
-    void Boton16() { presionar(16); }
-    void Boton17() { presionar(17); }
-    void Boton18() { presionar(18); }
-    void Boton19() { presionar(19); }
-    void Boton20() { presionar(20); }
-    void Boton21() { presionar(21); }
-    void Boton22() { presionar(22); }
-    void Boton23() { presionar(23); }
-    void Boton24() { presionar(24); }
+    // The lights, in light order.
+    QUINCE_OPERATIONS(Luces, lightOperations, 25, Boton, 0, presionar);
     void Informacion();
 
     QUINCE_STATE(Estado, puntaje, b);
@@ -107,13 +84,5 @@ private:
     std::int32_t b = 0;                    // information toggle
     Clock& clock_;
 };
-
-// The press of each light, in light order, for the scene to bind.
-inline constexpr std::array<void (Luces::*)(), 25> lucesPresses{
-    &Luces::Boton0,  &Luces::Boton1,  &Luces::Boton2,  &Luces::Boton3,  &Luces::Boton4,
-    &Luces::Boton5,  &Luces::Boton6,  &Luces::Boton7,  &Luces::Boton8,  &Luces::Boton9,
-    &Luces::Boton10, &Luces::Boton11, &Luces::Boton12, &Luces::Boton13, &Luces::Boton14,
-    &Luces::Boton15, &Luces::Boton16, &Luces::Boton17, &Luces::Boton18, &Luces::Boton19,
-    &Luces::Boton20, &Luces::Boton21, &Luces::Boton22, &Luces::Boton23, &Luces::Boton24};
 
 } // namespace quince

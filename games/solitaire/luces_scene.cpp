@@ -1,3 +1,4 @@
+#include "games/scene_kit.hpp"
 #include "games/solitaire/luces.hpp"
 #include "games/solitaire/puzzle_screen.hpp"
 #include "games/solitaire/scenes.hpp"
@@ -21,14 +22,8 @@ constexpr std::string_view rules =
 constexpr Colour lit = Colour::bytes(255, 213, 79, 255);
 constexpr Colour glow = Colour::bytes(255, 248, 214, 255);
 
-} // namespace
-
-std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
-    auto scene = std::make_unique<Scene>("Luces");
-    auto& game = scene->makeGame<Luces>(context.clock);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, "Luces", "Luces");
-    const PuzzleScreen screen = addPuzzleScreen(*scene, content, game, "Toques", rules);
+void layOut(Scene& scene, Luces& game, DisplayObject& content) {
+    const PuzzleScreen screen = addPuzzleScreen(scene, content, game, "Toques", rules);
 
     constexpr float cell = 120;
     constexpr float gap = 12;
@@ -47,21 +42,25 @@ std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
         auto& button = tablero.add<Button>(
             "luz" + number, Rect{gap + static_cast<float>(i % 5) * (cell + gap),
                                  gap + static_cast<float>(i / 5) * (cell + gap), cell, cell});
-        const auto press = lucesPresses[i];
-        button.bind("Boton" + number, [&game, press] { (game.*press)(); });
+        kit::bindOperation(button, game, Luces::lightOperations[i]);
 
         auto& on = button.add<DisplayObject>("Amarillo" + number, Rect{0, 0, cell, cell}, square);
         on.add<DisplayObject>("brillo" + number, centre, Look{Shape::Disc, glow});
-        game.Amarillo[i] = &scene->expose("Amarillo", i, on);
+        game.Amarillo[i] = &scene.expose("Amarillo", i, on);
 
         auto& off = button.add<DisplayObject>("Blanco" + number, Rect{0, 0, cell, cell},
                                               Look{Shape::RoundedBox, theme::surfaceRaised, 0, 18});
         off.add<DisplayObject>("bombilla" + number, centre, Look{Shape::Ring, theme::textMuted, 5});
-        game.Blanco[i] = &scene->expose("Blanco", i, off);
+        game.Blanco[i] = &scene.expose("Blanco", i, off);
     }
 
-    game.txtPuntaje = &scene->expose("txtPuntaje", screen.count);
-    return scene;
+    game.txtPuntaje = &scene.expose("txtPuntaje", screen.count);
+}
+
+} // namespace
+
+std::unique_ptr<Scene> makeLucesScene(SceneContext& context) {
+    return kit::makeGameScene<Luces>(context, "Luces", "Luces", "Luces", layOut, context.clock);
 }
 
 } // namespace quince

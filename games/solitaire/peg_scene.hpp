@@ -4,6 +4,7 @@
 // geometry, a touch area per hole that stays pressable while the hole is empty,
 // and in it the hole, its peg and the ring that marks an open pair.
 
+#include "games/scene_kit.hpp"
 #include "games/solitaire/peg_solitaire.hpp"
 #include "games/solitaire/puzzle_screen.hpp"
 #include "shell/scene.hpp"
@@ -29,16 +30,13 @@ inline constexpr std::string_view pegRules =
     "fichas quedan.\n\n"
     "Toca \u00abReglas\u00bb otra vez para volver al tablero.";
 
+// The board's holes are bound, in hole order, to the game's `holeOperations`.
 template <class G, std::size_t Holes, std::size_t Lines>
-std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& name,
-                                    std::string_view title, const PegBoard<Holes, Lines>& board,
-                                    const std::array<void (G::*)(), Holes>& presses) {
-    auto scene = std::make_unique<Scene>(name);
-    auto& game = scene->makeGame<G>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
-    auto& content = theme::addGameFrame(*scene, cambio, title, name);
+void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
+                    const PegBoard<Holes, Lines>& board) {
+    static_assert(G::holeOperations.size() == Holes, "an operation for every hole");
     const PuzzleScreen screen =
-        addPuzzleScreen(*scene, content, game, "Fichas en el tablero", pegRules);
+        addPuzzleScreen(scene, content, game, "Fichas en el tablero", pegRules);
 
     // As large as the screen's width allows, up to a comfortable touch target.
     constexpr float pad = 12;
@@ -84,19 +82,27 @@ std::unique_ptr<Scene> makePegScene(SceneContext& context, const std::string& na
         auto& button = tablero.add<Button>(
             "hoyo" + number, Rect{pad + static_cast<float>(hole.column) * cell,
                                   pad + static_cast<float>(hole.row) * cell, cell, cell});
-        const auto press = presses[i];
-        button.bind("apreta" + number, [&game, press] { (game.*press)(); });
+        kit::bindOperation(button, game, G::holeOperations[i]);
         centred("fondo" + number, button, 0.42f, Look{Shape::Disc, theme::background});
-        game.circulos[i] = &scene->expose(
+        game.circulos[i] = &scene.expose(
             "circulos", i,
             centred("circulos" + number, button, 0.70f, Look{Shape::Disc, theme::accent}));
-        game.marcas[i] = &scene->expose("marcas", i,
-                                        centred("marcas" + number, button, 0.94f,
-                                                Look{Shape::Ring, theme::text, cell * 0.07f}));
+        game.marcas[i] = &scene.expose("marcas", i,
+                                       centred("marcas" + number, button, 0.94f,
+                                               Look{Shape::Ring, theme::text, cell * 0.07f}));
     }
 
-    game.txtcant = &scene->expose("txtcant", screen.count);
-    return scene;
+    game.txtcant = &scene.expose("txtcant", screen.count);
+}
+
+// A peg solitaire's scene; `name` is also the menu operation that loads it.
+template <class G, std::size_t Holes, std::size_t Lines>
+std::unique_ptr<Scene> makePegScene(SceneContext& context, std::string_view name,
+                                    std::string_view title, const PegBoard<Holes, Lines>& board) {
+    return kit::makeGameScene<G>(context, name, title, name,
+                                 [&board](Scene& scene, G& game, DisplayObject& content) {
+                                     layOutPegBoard(scene, content, game, board);
+                                 });
 }
 
 } // namespace quince

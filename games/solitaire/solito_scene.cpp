@@ -5,7 +5,7 @@
 namespace quince {
 
 std::unique_ptr<Scene> makeSolitoScene(SceneContext& context) {
-    return makePegScene<Solito>(context, "Solito", "Solitario 33", solitoBoard, solitoPresses);
+    return makePegScene<Solito>(context, "Solito", "Solitario 33", solitoBoard);
 }
 
 } // namespace quince

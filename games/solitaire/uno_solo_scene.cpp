@@ -5,7 +5,7 @@
 namespace quince {
 
 std::unique_ptr<Scene> makeUnoSoloScene(SceneContext& context) {
-    return makePegScene<UnoSolo>(context, "UnoSolo", "Solitario 45", unoSoloBoard, unoSoloPresses);
+    return makePegScene<UnoSolo>(context, "UnoSolo", "Solitario 45", unoSoloBoard);
 }
 
 } // namespace quince

@@ -1,0 +1,118 @@
+#pragma once
+
+// What the game scenes build with beyond the theme: the opening every factory
+// shares, binding a family of operations, looks and bold labels named for what
+// they are, and the card with a caption over a big number.
+
+#include "games/game_class.hpp"
+#include "shell/scene.hpp"
+#include "shell/theme.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace quince::kit {
+
+// Looks by what they draw.
+constexpr Look rectangle(Colour colour) {
+    return {.shape = Shape::Rectangle, .colour = colour};
+}
+constexpr Look roundedBox(Colour colour, float radius) {
+    return {.shape = Shape::RoundedBox, .colour = colour, .radius = radius};
+}
+constexpr Look disc(Colour colour) {
+    return {.shape = Shape::Disc, .colour = colour};
+}
+constexpr Look ring(Colour colour, float stroke) {
+    return {.shape = Shape::Ring, .colour = colour, .stroke = stroke};
+}
+constexpr Look cross(Colour colour, float stroke) {
+    return {.shape = Shape::Cross, .colour = colour, .stroke = stroke};
+}
+constexpr Look line(Colour colour, float stroke) {
+    return {.shape = Shape::Line, .colour = colour, .stroke = stroke};
+}
+
+// A label in the bold face, as headings, captions and the numbers of a game are.
+inline TextLabel& addBoldLabel(DisplayObject& parent, std::string name, Rect rect,
+                               std::string_view text, float size, Colour colour,
+                               Align align = Align::Centre) {
+    constexpr bool bold = true;
+    return theme::addLabel(parent, std::move(name), rect, text, size, colour, align, bold);
+}
+
+// What a press of one operation of the game does.
+template <class G> std::function<void()> pressing(G& game, void (G::*press)()) {
+    return [&game, press] { (game.*press)(); };
+}
+
+// Binds `button` to one operation of a family, under the operation's name.
+template <class G> Button& bindOperation(Button& button, G& game, const Operation<G>& operation) {
+    return button.bind(std::string(operation.name), pressing(game, operation.press));
+}
+
+// The opening of every game scene: the scene under the name the host knows it
+// by, the game object (made from `args`), the scene's menu object, and the
+// background and top bar: the way back to the menu, the title, and the new-game
+// button that loads the scene afresh through the menu operation
+// `newGameOperation`. Then `layOut(scene, game, content)` fills the area below
+// the bar.
+template <class G, class LayOut, class... Args>
+std::unique_ptr<Scene> makeGameScene(SceneContext& context, std::string_view name,
+                                     std::string_view title, std::string_view newGameOperation,
+                                     LayOut&& layOut, Args&&... args) {
+    auto scene = std::make_unique<Scene>(std::string(name));
+    auto& game = scene->template makeGame<G>(std::forward<Args>(args)...);
+    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& content = theme::addGameFrame(*scene, cambio, title, newGameOperation);
+    std::forward<LayOut>(layOut)(*scene, game, content);
+    return scene;
+}
+
+// Where the caption and the number lie in their card: the caption in a band 40
+// units high, `captionTop` below the card's top and `captionInset` in from each
+// side; the number across the card, from `numberTop` down to `numberBottom`
+// above the card's bottom.
+struct CardBands {
+    float captionTop;
+    float captionInset;
+    float numberTop;
+    float numberBottom;
+};
+
+// A rounded card with a caption over a big number, the way scores, totals and
+// turns are shown. The caption is named after the card, `name` + "Nombre",
+// unless `captionName` says otherwise.
+struct CaptionedNumber {
+    std::string name;
+    Rect rect;
+    CardBands bands;
+    std::string_view caption;
+    Colour captionColour;
+    std::string numberName;
+    std::string_view number = "0";
+    float numberSize = 64;
+    Colour numberColour = theme::text;
+    Colour cardColour = theme::surface;
+    std::string captionName = {};
+};
+
+// Gives the number's label; the card is its parent.
+inline TextLabel& addCaptionedNumber(DisplayObject& parent, CaptionedNumber c) {
+    const CardBands& bands = c.bands;
+    std::string captionName = c.captionName.empty() ? c.name + "Nombre" : std::move(c.captionName);
+    auto& card = parent.add<DisplayObject>(std::move(c.name), c.rect,
+                                           roundedBox(c.cardColour, theme::corner));
+    addBoldLabel(card, std::move(captionName),
+                 {bands.captionInset, bands.captionTop, c.rect.w - 2 * bands.captionInset, 40},
+                 c.caption, 30, c.captionColour);
+    return addBoldLabel(
+        card, std::move(c.numberName),
+        {0, bands.numberTop, c.rect.w, c.rect.h - bands.numberTop - bands.numberBottom}, c.number,
+        c.numberSize, c.numberColour);
+}
+
+} // namespace quince::kit
