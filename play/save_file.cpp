@@ -182,6 +182,8 @@ bool parseCount(std::string_view s, std::string_view name, std::size_t& count) {
 std::string writeSave(const SavedGame& game) {
     std::string body = std::string(magic) + '\n';
     body += "scene " + game.scene + '\n';
+    body +=
+        "players " + std::to_string(game.players[0]) + ' ' + std::to_string(game.players[1]) + '\n';
     body += gameLine(game.now.game);
     body += "elements " + std::to_string(game.now.elements.size()) + '\n';
     for (const ElementState& e : game.now.elements)
@@ -229,6 +231,16 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     if (!in.line(line) || word(line) != "scene" || line.empty())
         return fail("expected the scene");
     game.scene = std::string(line);
+    if (!in.line(line) || word(line) != "players")
+        return fail("expected who plays each side");
+    for (std::int32_t& p : game.players) {
+        long long level = 0;
+        if (!parseInt(word(line), 0, 3, level))
+            return fail("expected a level from 0 to 3 for each side");
+        p = static_cast<std::int32_t>(level);
+    }
+    if (!line.empty())
+        return fail("expected two sides");
     if (!in.line(line) || !parseGame(line, game.now.game))
         return fail("expected the game's fields");
     std::size_t count = 0;

@@ -2,6 +2,8 @@
 
 #include "play/snapshot.hpp"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@ namespace quince::play {
 // A game left part way: the scene, what it is now, and its undo history.
 struct SavedGame {
     std::string scene;
+    std::array<std::int32_t, 2> players{}; // who plays sides 1 and 2: 0 a person, else a level
     Snapshot now;
     std::vector<Snapshot> past;   // oldest first, as History keeps them
     std::vector<Snapshot> future; // the next to redo last
@@ -24,6 +27,7 @@ struct SavedGame {
 //
 //   quince-save 1
 //   scene Solito
+//   players 0 3                       a person against the computer at level 3
 //   game 3 0 1 ...                    the game's fields
 //   elements 120                      then one line per element:
 //   1 0.2 0.4 1 1 text                shown, colour, the text escaped

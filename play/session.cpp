@@ -158,8 +158,20 @@ void Session::resumeInto(Scene& scene) {
     }
     if (undoAllowed_)
         history_.adopt(std::move(saved.past), std::move(saved.future));
+    for (int side = 1; side <= 2; ++side) {
+        const auto level = static_cast<Level>(saved.players[static_cast<std::size_t>(side - 1)]);
+        if (opponent_ && (level == Level::Person || engine_->hasLevel(level)))
+            sides_[static_cast<std::size_t>(side)] = level;
+    }
+    if (opponent_)
+        levels_[scene.name()] = sides_;
+    showPlayers();
     lastSaved_ = std::move(saved.now);
     dimControls();
+}
+
+std::array<std::int32_t, 2> Session::savedPlayers() const {
+    return {static_cast<std::int32_t>(sides_[1]), static_cast<std::int32_t>(sides_[2])};
 }
 
 std::optional<std::string> Session::saveText() {
@@ -167,7 +179,8 @@ std::optional<std::string> Session::saveText() {
     const Scene* scene = host_.scene();
     if (!scene || !inGame_)
         return std::nullopt;
-    return writeSave({scene->name(), capture(*scene), history_.past(), history_.future()});
+    return writeSave(
+        {scene->name(), savedPlayers(), capture(*scene), history_.past(), history_.future()});
 }
 
 // Called after an input and after each frame that follows one, until a frame
@@ -186,7 +199,8 @@ void Session::saveIfChanged() {
         saveDue_ = false;
         return;
     }
-    storage_->write(saveName, writeSave({scene->name(), now, history_.past(), history_.future()}));
+    storage_->write(saveName, writeSave({scene->name(), savedPlayers(), now, history_.past(),
+                                         history_.future()}));
     lastSaved_ = std::move(now);
 }
 

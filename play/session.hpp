@@ -128,6 +128,7 @@ private:
     void resume();
     void resumeInto(Scene& scene);
     void saveIfChanged();
+    std::array<std::int32_t, 2> savedPlayers() const;
     void moveRing(Key direction, bool backwards);
     // Runs an input and keeps the state before it as a step when it changed the scene.
     template <class F> auto recorded(F&& input);

@@ -52,7 +52,8 @@ struct MemoryStorage : play::Storage {
 
 SavedGame sample() {
     SavedGame g;
-    g.scene = "Solito";
+    g.scene = "CuLinea";
+    g.players = {0, 3};
     g.now.game = {1, -2147483647 - 1, 2147483647, 0};
     g.now.elements = {{true, "a\\b\nc\rd", {0.1f, 0.2f, 1.0f / 3, 1}},
                       {false, "", {0, 0, 0, 0}},
@@ -91,7 +92,7 @@ TEST(SaveFile, DamageOfAnyKindIsRefusedWithAReason) {
         {"a byte changed",
          [&] {
              std::string t = good;
-             t[good.find("Solito") + 1] = 'X';
+             t[good.find("CuLinea") + 1] = 'X';
              return t;
          }()},
         {"more after the checksum", good + "x\n"},
@@ -189,8 +190,8 @@ TEST_F(ResumeTest, ADamagedSaveIsSetAsideAndTheMenuOffersNothing) {
     }();
     const std::vector<std::pair<const char*, std::string>> cases{
         {"cut short", good.substr(0, good.size() / 2)},
-        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {}, {}})},
-        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {}, {}})},
+        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {}, {}, {}})},
+        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {}, {}, {}})},
     };
     for (const auto& [what, text] : cases) {
         storage.texts.clear();
@@ -203,7 +204,7 @@ TEST_F(ResumeTest, ADamagedSaveIsSetAsideAndTheMenuOffersNothing) {
 }
 
 TEST_F(ResumeTest, ASaveThatDoesNotFitItsSceneOpensNothingHalfWay) {
-    SavedGame wrong{"Luces", {{1, 2, 3}, {{true, "", {}}}}, {}, {}};
+    SavedGame wrong{"Luces", {}, {{1, 2, 3}, {{true, "", {}}}}, {}, {}};
     Restart again(storage);
     std::string why;
     EXPECT_FALSE(again.session.resumeFrom(play::writeSave(wrong), &why));
