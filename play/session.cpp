@@ -81,7 +81,8 @@ void Session::enterScene(Scene& scene) {
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
     lastInputAt_ = clock_.ticks();
     ++position_;
-    addUndoControls(scene);
+    addTools(scene);
+    addHintNote(scene);
     addPlayerControl(scene);
     if (pendingResume_)
         resumeInto(scene);
@@ -204,29 +205,80 @@ void Session::saveIfChanged() {
     lastSaved_ = std::move(now);
 }
 
-void Session::addUndoControls(Scene& scene) {
-    undoButton_ = redoButton_ = nullptr;
-    if (!undoAllowed_)
+// The controls that are the play layer's, not the game's: a hint where the
+// game has an engine, and undo and redo where the game table allows them, in
+// the top bar. A scene without the bar still has the keys.
+void Session::addTools(Scene& scene) {
+    undoButton_ = redoButton_ = hintButton_ = nullptr;
+    const int count = (engine_ ? 1 : 0) + (undoAllowed_ ? 2 : 0);
+    if (count == 0)
         return;
-    // Two arrows in the top bar; a scene without the bar still has the keys.
-    constexpr float arrow = 84;
-    DisplayObject* slot = theme::addTools(scene, 2 * arrow + 8);
+    constexpr float gap = 6;
+    DisplayObject* slot =
+        theme::addTools(scene, static_cast<float>(count) * (theme::toolWidth + gap) - gap);
     if (!slot)
         return;
-    constexpr float gap = 8;
-    const float w = (slot->rect.w - gap) / 2;
-    const auto add = [&](std::string_view name, Rect rect, const char* arrow, bool forward) {
-        Button& b = theme::addButton(*slot, std::string(name), rect, arrow);
+    float x = 0;
+    const auto add = [&](std::string_view name, const char* caption, auto action) {
+        Button& b =
+            theme::addButton(*slot, std::string(name), {x, 0, theme::toolWidth, 84}, caption);
         b.captionStyle.size = 44;
-        b.bind(std::string(name), [this, forward] {
+        b.bind(std::string(name), [this, action] {
             controlPressed_ = true;
-            forward ? redo() : undo();
+            (this->*action)();
         });
+        x += theme::toolWidth + gap;
         return &b;
     };
-    undoButton_ = add(undoOperation, {0, 0, w, slot->rect.h}, "\u21b6", false);
-    redoButton_ = add(redoOperation, {w + gap, 0, w, slot->rect.h}, "\u21b7", true);
+    if (engine_)
+        hintButton_ = add(hintOperation, "?", &Session::showHint);
+    if (undoAllowed_) {
+        undoButton_ = add(undoOperation, "\u21b6", &Session::undoStep);
+        redoButton_ = add(redoOperation, "\u21b7", &Session::redoStep);
+    }
     dimControls();
+}
+
+void Session::undoStep() {
+    undo();
+}
+
+void Session::redoStep() {
+    redo();
+}
+
+// Points at the advised button without pressing it, writes the advised text
+// into the field where the game takes text, and says what the engine adds.
+void Session::showHint() {
+    const std::optional<Advice> advice = hint();
+    if (!advice)
+        return;
+    Scene* scene = host_.scene();
+    if (!advice->text.empty())
+        host_.setFieldText(advice->text);
+    hinted_ = advice->press && scene ? scene->findButton(*advice->press) : nullptr;
+    const std::int64_t now = clock_.ticks();
+    hintUntil_ = now + hintMs;
+    if (hintNote_ && hintBox_) {
+        hintNote_->setText(advice->note);
+        hintBox_->setShown(!advice->note.empty());
+    }
+}
+
+// A note under the top bar for what a hint says ("7 de 9"), hidden until then.
+void Session::addHintNote(Scene& scene) {
+    hinted_ = nullptr;
+    hintBox_ = nullptr;
+    hintNote_ = nullptr;
+    if (!hintButton_)
+        return;
+    hintBox_ = &scene.root().add<DisplayObject>(
+        "notaPista", Rect{theme::margin, 126, Scene::width - 2 * theme::margin, 64},
+        Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
+    hintNote_ = &theme::addLabel(*hintBox_, "notaPistaTexto",
+                                 {16, 0, hintBox_->rect.w - 32, hintBox_->rect.h}, "", 30,
+                                 theme::text, Align::Centre, true);
+    hintBox_->setShown(false);
 }
 
 namespace {
@@ -316,6 +368,8 @@ template <class F> auto Session::recorded(F&& input) {
     }
     lastInputAt_ = clock_.ticks();
     ++position_;
+    if (!control && hintUntil_)
+        hintUntil_ = lastInputAt_; // a move ends the hint at the next frame
     // A fresh game, new or entered, has nothing worth keeping until its first step.
     saveDue_ = inGame_ && scene && scene->serial() == serial;
     saveIfChanged();
@@ -631,8 +685,15 @@ void Session::frame() {
     followScene();
     saveIfChanged();
     think();
-    if (lastMove_ && clock_.ticks() >= lastMoveUntil_)
+    const std::int64_t now = clock_.ticks();
+    if (lastMove_ && now >= lastMoveUntil_)
         lastMove_ = nullptr;
+    if (hintUntil_ && now >= hintUntil_) {
+        hinted_ = nullptr;
+        hintUntil_ = 0;
+        if (hintBox_)
+            hintBox_->setShown(false);
+    }
 }
 
 std::optional<std::int64_t> Session::nextWake() {
@@ -646,15 +707,21 @@ std::optional<std::int64_t> Session::nextWake() {
                             : lastInputAt_ + thinkMs); // a search in flight: look again soon
     if (lastMove_)
         due(lastMoveUntil_);
+    if (hintUntil_) // the ring pulses until the hint is over
+        due(std::min(hintUntil_, now - now % hintPulseMs + hintPulseMs));
     return wake;
 }
 
 Overlay Session::overlay() {
     followScene();
     const InputField* typing = host_.typingField();
-    return {held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
-            ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
-            typing && (clock_.ticks() / caretBlinkMs) % 2 == 0};
+    const std::int64_t now = clock_.ticks();
+    Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
+              ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
+              typing && (now / caretBlinkMs) % 2 == 0};
+    o.hinted = hinted_ && hinted_->visible() ? hinted_ : nullptr;
+    o.hintPulse = (now / hintPulseMs) % 2 == 0;
+    return o;
 }
 
 } // namespace quince::play

@@ -35,6 +35,8 @@ struct Overlay {
     const DisplayObject* ringed = nullptr;
     const InputField* typing = nullptr;
     bool caretOn = false;
+    const Button* hinted = nullptr; // the press a hint advises, for a moment
+    bool hintPulse = false;         // its ring's beat
 };
 
 // One player's session at one window or page: every front end hands it raw
@@ -109,6 +111,9 @@ public:
     // its press stays marked this long, so that a person sees what it did.
     static constexpr std::int64_t thinkMs = 500;
     static constexpr std::int64_t markMs = 1000;
+    // A hint's ring pulses this long, at this beat.
+    static constexpr std::int64_t hintMs = 3000;
+    static constexpr std::int64_t hintPulseMs = 250;
 
     static constexpr std::string_view saveName = "partida.txt";
     static constexpr std::string_view resumeOperation = "Seguir";
@@ -116,6 +121,7 @@ public:
     // The names of the buttons the session adds to a scene that allows undo.
     static constexpr std::string_view undoOperation = "Deshacer";
     static constexpr std::string_view redoOperation = "Rehacer";
+    static constexpr std::string_view hintOperation = "Pista";
     // The top-bar control that says and changes who plays side 2.
     static constexpr std::string_view playerOperation = "Jugador2";
 
@@ -123,7 +129,11 @@ private:
     // Forgets whatever belonged to a scene that is gone.
     void followScene();
     void enterScene(Scene& scene);
-    void addUndoControls(Scene& scene);
+    void addTools(Scene& scene);
+    void addHintNote(Scene& scene);
+    void undoStep();
+    void redoStep();
+    void showHint();
     void offerResume(Scene& menu);
     void resume();
     void resumeInto(Scene& scene);
@@ -166,6 +176,11 @@ private:
     std::uint64_t searchFor_ = 0;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;
+    Button* hintButton_ = nullptr;
+    const Button* hinted_ = nullptr;
+    std::int64_t hintUntil_ = 0;
+    DisplayObject* hintBox_ = nullptr;
+    TextLabel* hintNote_ = nullptr;
     Button* playerButton_ = nullptr;
     TextLabel* playerLabel_ = nullptr;
     Button* undoButton_ = nullptr;

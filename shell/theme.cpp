@@ -73,11 +73,12 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
 }
 
 DisplayObject* addTools(Scene& scene, float width) {
-    DisplayObject *back = nullptr, *again = nullptr;
+    Button* back = nullptr;
+    DisplayObject* again = nullptr;
     TextLabel* title = nullptr;
     for (const auto& child : scene.root().children()) {
-        if (child->name() == "volver")
-            back = child.get();
+        if (child->name() == "volver" && child->kind() == ElementKind::Button)
+            back = static_cast<Button*>(child.get());
         else if (child->name() == "nuevaPartida")
             again = child.get();
         else if (child->name() == "titulo" && child->kind() == ElementKind::Text)
@@ -85,10 +86,13 @@ DisplayObject* addTools(Scene& scene, float width) {
     }
     if (!back || !title || !again)
         return nullptr;
-    // Both buttons keep their captions on narrower keys, and the title
-    // gives up the rest, on two lines where it must.
+    // The way back keeps its place as the arrow every phone has; "Nueva"
+    // keeps its word on a narrower key, and the title gives up the rest, on
+    // two lines where it must.
     constexpr float gap = 8;
-    back->rect.w = 140;
+    back->rect.w = toolWidth;
+    back->caption = "\u2039";
+    back->captionStyle.size = 48;
     again->rect.w = 130;
     again->rect.x = Scene::width - margin - again->rect.w;
     auto& tools = scene.root().add<DisplayObject>("herramientas",

@@ -69,8 +69,10 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
 inline constexpr float barHeight = 150;
 
 // Makes room in a game's top bar for controls that are not the game's own
-// (undo and redo), `width` wide beside "Nueva", and gives the empty group to
-// put them in; null in a scene without the top bar.
+// (a hint, undo and redo), `width` wide beside "Nueva", and gives the empty
+// group to put them in; null in a scene without the top bar. Each control is
+// `toolWidth` wide: at the smallest window a finger still finds it.
+inline constexpr float toolWidth = 70;
 DisplayObject* addTools(Scene& scene, float width);
 
 } // namespace quince::theme
