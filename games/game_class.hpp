@@ -22,11 +22,11 @@ template <class G> struct Operation {
 // clang-format off
 
 // state(): the game's private fields as one std::tie, in the order the class
-// declares them; a game's collaborators (its clock) are not state and stay out.
-// The const overload gives const references, for the checks to read and for
-// the scene to copy into a row of integers (undo, saving); the other lets the
-// scene write such a row back, field by field. One list serves both overloads,
-// so they cannot drift apart.
+// declares them; what a game is given when it is made (its clock, a colour the
+// scene chose) is not state and stays out. The const overload gives const
+// references, for the checks to read and for the scene to copy into a row of
+// integers (undo, saving); the other lets the scene write such a row back,
+// field by field. One list serves both overloads, so they cannot drift apart.
 #define QUINCE_STATE(...)                                                                          \
     auto state() { return std::tie(__VA_ARGS__); }                                                 \
     auto state() const { return std::tie(__VA_ARGS__); }                                           \

@@ -1,6 +1,7 @@
 #include "games/menu.hpp"
 
 #include "games/registry.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <algorithm>
@@ -78,10 +79,10 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     auto scene = std::make_unique<Scene>(std::string(menuScene));
     auto& cambio = scene->makeCambioEscena(context.navigator);
     auto& root = scene->root();
-    root.look = {Shape::Rectangle, theme::background};
+    root.look = kit::rectangle(theme::background);
 
-    theme::addLabel(root, "titulo", {margin, 40, Scene::width - 2 * margin, 100}, "Quince", 84,
-                    theme::accent, Align::Centre, true);
+    kit::addBoldLabel(root, "titulo", {margin, 40, Scene::width - 2 * margin, 100}, "Quince", 84,
+                      theme::accent);
     theme::addLabel(root, "subtitulo", {margin, 140, Scene::width - 2 * margin, 44},
                     "Quince juegos para uno o para dos", 30, theme::textMuted);
 
@@ -90,8 +91,7 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     const auto column = [&](std::string_view name, std::string_view heading,
                             const std::vector<Card>& cards, Colour accent) {
         auto& group = root.add<DisplayObject>("columna" + std::string(name), Rect{});
-        theme::addLabel(group, "encabezado" + std::string(name), {}, heading, 30, accent,
-                        Align::Centre, true);
+        kit::addBoldLabel(group, "encabezado" + std::string(name), {}, heading, 30, accent);
         for (const Card& card : cards) {
             auto& button = theme::addButton(group, "boton" + std::string(card.operation), {},
                                             std::string(card.caption));

@@ -1,4 +1,5 @@
 #include "games/mill/mill_board.hpp"
+#include "games/mill/mill_lattice.hpp"
 #include "scene_fixture.hpp"
 
 #include <array>

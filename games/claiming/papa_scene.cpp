@@ -53,9 +53,9 @@ DisplayObject& addLine(DisplayObject& board, const std::string& name, Point midd
     kit::bindOperation(button.add<Button>(name + "Cruce", relativeTo(along, across)), game,
                        operation);
     button.add<DisplayObject>(name + "Guia", relativeTo(along, line),
-                              Look{Shape::Line, theme::surfaceRaised, 4});
+                              kit::line(theme::surfaceRaised, 4));
     return button.add<DisplayObject>(name + "Trazo", relativeTo(along, line),
-                                     Look{Shape::Line, theme::text, 10});
+                                     kit::line(theme::text, 10));
 }
 
 void layOut(Scene& scene, Papa& game, DisplayObject& content) {
@@ -108,14 +108,14 @@ void layOut(Scene& scene, Papa& game, DisplayObject& content) {
         const Rect fill{at.x + inset, at.y + inset, box - 2 * inset, box - 2 * inset};
         const Rect mark{28, 28, fill.w - 56, fill.h - 56};
         auto& blue = board.add<DisplayObject>("Azul" + std::to_string(d), fill,
-                                              Look{Shape::RoundedBox, theme::sideOne, 0, 12});
+                                              kit::roundedBox(theme::sideOne, 12));
         blue.add<DisplayObject>("Azul" + std::to_string(d) + "Marca", mark,
-                                Look{Shape::Ring, theme::background, 10});
+                                kit::ring(theme::background, 10));
         game.Azul[d] = &scene.expose("Azul", d, blue);
         auto& red = board.add<DisplayObject>("Rojo" + std::to_string(d), fill,
-                                             Look{Shape::RoundedBox, theme::sideTwo, 0, 12});
+                                             kit::roundedBox(theme::sideTwo, 12));
         red.add<DisplayObject>("Rojo" + std::to_string(d) + "Marca", mark,
-                               Look{Shape::Cross, theme::background, 10});
+                               kit::cross(theme::background, 10));
         game.Rojo[d] = &scene.expose("Rojo", d, red);
     }
 
@@ -144,7 +144,7 @@ void layOut(Scene& scene, Papa& game, DisplayObject& content) {
             const Point at = corner(row, column);
             board.add<DisplayObject>("punto" + std::to_string(6 * row + column),
                                      Rect{at.x - dot / 2, at.y - dot / 2, dot, dot},
-                                     Look{Shape::Disc, theme::textMuted});
+                                     kit::disc(theme::textMuted));
         }
     }
 

@@ -47,28 +47,26 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
 
     auto& confirmar = scene.expose(
         "confirmar",
-        todo.add<DisplayObject>("confirmar", head,
-                                Look{Shape::RoundedBox, theme::accent, 0, theme::corner}));
+        todo.add<DisplayObject>("confirmar", head, kit::roundedBox(theme::accent, theme::corner)));
     game.confirmar = &confirmar;
-    theme::addLabel(confirmar, "confirmarTitulo", {24, 14, head.w - 48, 44},
-                    "\u00a1A esconder bombas sin mirar!", 32, theme::textOnAccent, Align::Centre,
-                    true);
+    kit::addBoldLabel(confirmar, "confirmarTitulo", {24, 14, head.w - 48, 44},
+                      "\u00a1A esconder bombas sin mirar!", 32, theme::textOnAccent);
     theme::addLabel(confirmar, "confirmarAyuda", {24, 60, head.w - 48, 40},
                     "Una casilla por bomba: no se ven.", 28, theme::textOnAccent);
     theme::addLabel(confirmar, "confirmarQuedan", {24, 104, 420, 56}, "Bombas por esconder:", 32,
                     theme::textOnAccent, Align::Right);
     game.txtCont =
-        &scene.expose("txtCont", theme::addLabel(confirmar, "txtCont", {456, 100, 120, 64}, "4", 56,
-                                                 theme::textOnAccent, Align::Left, true));
+        &scene.expose("txtCont", kit::addBoldLabel(confirmar, "txtCont", {456, 100, 120, 64}, "4",
+                                                   56, theme::textOnAccent, Align::Left));
 
     // Whose turn, to hide or to uncover.
     auto& turn = todo.add<DisplayObject>("turno", Rect{margin, 202, inner, 80},
-                                         Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
+                                         kit::roundedBox(theme::surface, theme::corner));
     theme::addLabel(turn, "turnoTexto", {0, 0, inner / 2 + 130, 80}, "Turno del jugador", 36,
                     theme::text, Align::Right);
     game.TxtTurno =
-        &scene.expose("TxtTurno", theme::addLabel(turn, "TxtTurno", {inner / 2 + 146, 0, 120, 80},
-                                                  "1", 56, colours::white, Align::Left, true));
+        &scene.expose("TxtTurno", kit::addBoldLabel(turn, "TxtTurno", {inner / 2 + 146, 0, 120, 80},
+                                                    "1", 56, colours::white, Align::Left));
 
     // The 64 cells, numbered row by row. Each cell holds both its markers, a white
     // disc and a red square, so the two players differ in shape as well.
@@ -77,21 +75,20 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
     constexpr float boardSide = 8 * cell + 9 * gap;
     auto& board = todo.add<DisplayObject>(
         "tablero", Rect{(Scene::width - boardSide) / 2, 300, boardSide, boardSide},
-        Look{Shape::RoundedBox, theme::surface, 0, 20});
+        kit::roundedBox(theme::surface, 20));
     for (std::size_t k = 0; k < 64; ++k) {
         const float x = gap + static_cast<float>(k % 8) * (cell + gap);
         const float y = gap + static_cast<float>(k / 8) * (cell + gap);
         const std::string number = std::to_string(k);
         auto& button = board.add<Button>("celda" + number, Rect{x, y, cell, cell},
-                                         Look{Shape::RoundedBox, theme::surfaceRaised, 0, 12});
+                                         kit::roundedBox(theme::surfaceRaised, 12));
         kit::bindOperation(button, game, Reversi::cellOperations[k]);
         game.Bla[k] = &scene.expose("Bla", k,
                                     button.add<DisplayObject>("Bla" + number, Rect{13, 13, 48, 48},
-                                                              Look{Shape::Disc, colours::white}));
-        game.Roj[k] =
-            &scene.expose("Roj", k,
-                          button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
-                                                    Look{Shape::RoundedBox, colours::red, 0, 6}));
+                                                              kit::disc(colours::white)));
+        game.Roj[k] = &scene.expose("Roj", k,
+                                    button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
+                                                              kit::roundedBox(colours::red, 6)));
     }
 
     auto& next = theme::addButton(todo, "siguiente", {margin, bottomRow, inner - 196, theme::touch},

@@ -60,7 +60,7 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
     // the board, its six holes and the pieces that may fill them, place 0 at
     // the bottom.
     todo.add<DisplayObject>("tablero", Rect{boardLeft, boardTop, boardWidth, boardHeight},
-                            Look{Shape::RoundedBox, theme::surfaceRaised, 0, 28});
+                            kit::roundedBox(theme::surfaceRaised, 28));
     static_assert(EnLinea::columnOperations.size() == enLineaColumnas);
     for (std::int32_t c = 0; c < enLineaColumnas; ++c) {
         const float x = boardLeft + gap / 2 + static_cast<float>(c) * (cell + gap);
@@ -76,16 +76,16 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
                 gap / 2, arrowZone + gap + static_cast<float>(enLineaAltura - 1 - r) * (cell + gap),
                 cell, cell};
             column.add<DisplayObject>("hueco" + std::to_string(k), place,
-                                      Look{Shape::Disc, theme::background});
-            auto& green = column.add<DisplayObject>("Verde" + std::to_string(k), place,
-                                                    Look{Shape::Disc, verde});
+                                      kit::disc(theme::background));
+            auto& green =
+                column.add<DisplayObject>("Verde" + std::to_string(k), place, kit::disc(verde));
             green.add<DisplayObject>("marca", Rect{22, 22, cell - 44, cell - 44},
-                                     Look{Shape::Ring, verdeMarca, 7});
+                                     kit::ring(verdeMarca, 7));
             game.Verde[k] = &scene.expose("Verde", k, green);
-            auto& red = column.add<DisplayObject>("Rojo" + std::to_string(k), place,
-                                                  Look{Shape::Disc, rojo});
+            auto& red =
+                column.add<DisplayObject>("Rojo" + std::to_string(k), place, kit::disc(rojo));
             red.add<DisplayObject>("marca", Rect{26, 26, cell - 52, cell - 52},
-                                   Look{Shape::Cross, rojoMarca, 8});
+                                   kit::cross(rojoMarca, 8));
             game.Rojo[k] = &scene.expose("Rojo", k, red);
         }
     }

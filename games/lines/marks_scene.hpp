@@ -46,7 +46,7 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
     const float boardSide = static_cast<float>(Side) * cell + static_cast<float>(Side + 1) * gap;
     auto& board = content.add<DisplayObject>(
         "tablero", Rect{(Scene::width - boardSide) / 2, 166, boardSide, boardSide},
-        Look{Shape::RoundedBox, theme::surface, 0, 28});
+        kit::roundedBox(theme::surface, 28));
     for (std::size_t k = 0; k < Cells; ++k) {
         const float x = gap + static_cast<float>(k % Side) * (cell + gap);
         const float y = gap + static_cast<float>(k / Side) * (cell + gap);
@@ -59,9 +59,8 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
                                     std::string(field) + std::to_string(k),
                                     Rect{inset, inset, cell - 2 * inset, cell - 2 * inset}, look));
         };
-        game.Circulo[k] =
-            &marker("Circulo", cell * 0.17f, {Shape::Ring, theme::sideOne, cell * 0.11f});
-        game.Cruz[k] = &marker("Cruz", cell * 0.21f, {Shape::Cross, theme::sideTwo, cell * 0.12f});
+        game.Circulo[k] = &marker("Circulo", cell * 0.17f, kit::ring(theme::sideOne, cell * 0.11f));
+        game.Cruz[k] = &marker("Cruz", cell * 0.21f, kit::cross(theme::sideTwo, cell * 0.12f));
     }
 
     // One banner per side, under that side's score card.

@@ -66,18 +66,6 @@ inline constexpr std::array<Neighbours, millPoints> millNeighbours{{
     {15, 18, 21, noPoint},      // 23
 }};
 
-// Where each point stands on a 7 x 7 lattice, for the scene's drawing.
-struct LatticePoint {
-    int column;
-    int row;
-};
-inline constexpr std::array<LatticePoint, millPoints> millLattice{{
-    {0, 0}, {3, 0}, {6, 0}, {0, 6}, {3, 6}, {6, 6}, {0, 3}, {6, 3}, // outer
-    {1, 1}, {3, 1}, {5, 1}, {1, 5}, {3, 5}, {5, 5}, {1, 3}, {5, 3}, // middle
-    {2, 4}, {3, 4}, {4, 4}, {2, 2}, {3, 2}, {4, 2}, {2, 3}, {4, 3}, // inner
-}};
-inline constexpr int millLatticeSize = 7;
-
 // What both mill games share: the points with their pieces, the mills and the
 // removal a mill grants. Each game object is its own board, so the two games
 // never share state. Cell states: 0 empty, 1 red, 2 green.

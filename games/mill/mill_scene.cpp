@@ -1,5 +1,6 @@
 #include "games/mill/mill_scene.hpp"
 
+#include "games/mill/mill_lattice.hpp"
 #include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
@@ -50,13 +51,13 @@ Rect centred(float outer, float size) {
 
 DisplayObject& addPiece(Button& point, std::string name, Colour colour) {
     return point.add<DisplayObject>(std::move(name), centred(pointSize, pieceSize),
-                                    Look{Shape::Disc, colour});
+                                    kit::disc(colour));
 }
 
 void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
     static_assert(MillGame::pointOperations.size() == millPoints);
     auto& board = todo.add<DisplayObject>("tablero", Rect{margin, boardTop, boardSide, boardSide},
-                                          Look{Shape::RoundedBox, theme::surface, 0, 28});
+                                          kit::roundedBox(theme::surface, 28));
     // Each mill line is drawn from its first point to its last, so the picture
     // shows exactly the lines the game counts.
     for (std::size_t k = 0; k < millLines.size(); ++k) {
@@ -65,7 +66,7 @@ void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
         const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
         board.add<DisplayObject>("linea" + std::to_string(k),
                                  Rect{x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y},
-                                 Look{Shape::Line, boardLine, 6});
+                                 kit::line(boardLine, 6));
     }
     for (std::size_t k = 0; k < millPoints; ++k) {
         const Point c = centreOf(k);
@@ -74,20 +75,20 @@ void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
             "punto" + number, Rect{c.x - pointSize / 2, c.y - pointSize / 2, pointSize, pointSize});
         kit::bindOperation(point, game, MillGame::pointOperations[k]);
         point.add<DisplayObject>("marcaPunto" + number, centred(pointSize, 24),
-                                 Look{Shape::Disc, boardLine});
+                                 kit::disc(boardLine));
 
         auto& rojo = addPiece(point, "fRojo" + number, red);
-        rojo.add<DisplayObject>("cruz", centred(pieceSize, 30), Look{Shape::Cross, redMark, 7});
+        rojo.add<DisplayObject>("cruz", centred(pieceSize, 30), kit::cross(redMark, 7));
         game.fRojo[k] = &scene.expose("fRojo", k, rojo);
 
         auto& verde = addPiece(point, "fVerde" + number, green);
-        verde.add<DisplayObject>("anillo", centred(pieceSize, 34), Look{Shape::Ring, greenMark, 6});
+        verde.add<DisplayObject>("anillo", centred(pieceSize, 34), kit::ring(greenMark, 6));
         game.fVerde[k] = &scene.expose("fVerde", k, verde);
 
         game.fElegida[k] =
             &scene.expose("fElegida", k,
                           point.add<DisplayObject>("fElegida" + number, centred(pointSize, 92),
-                                                   Look{Shape::Ring, theme::accent, 7}));
+                                                   kit::ring(theme::accent, 7)));
     }
 }
 
@@ -111,19 +112,19 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
         {2 * margin + halfWidth, buttonsTop, halfWidth, theme::touch}, rules(movingRule));
 
     game.txtTurno = &scene.expose(
-        "txtTurno",
-        theme::addLabel(todo, "txtTurno", {margin, turnTop, Scene::width - 2 * margin, turnHeight},
-                        "Turno de Poner: ROJO", 42, theme::text, Align::Centre, true));
+        "txtTurno", kit::addBoldLabel(todo, "txtTurno",
+                                      {margin, turnTop, Scene::width - 2 * margin, turnHeight},
+                                      "Turno de Poner: ROJO", 42, theme::text));
 
     addBoard(scene, todo, game);
 
     auto& prompt = todo.add<DisplayObject>(
         "goEliminar", Rect{margin, promptTop, Scene::width - 2 * margin, promptHeight},
-        Look{Shape::RoundedBox, theme::accent, 0, theme::corner});
+        kit::roundedBox(theme::accent, theme::corner));
     game.goEliminar = &scene.expose("goEliminar", prompt);
     game.txtEliminar = &scene.expose(
-        "txtEliminar", theme::addLabel(prompt, "txtEliminar", {0, 0, prompt.rect.w, promptHeight},
-                                       "", 32, theme::textOnAccent, Align::Centre, true));
+        "txtEliminar", kit::addBoldLabel(prompt, "txtEliminar", {0, 0, prompt.rect.w, promptHeight},
+                                         "", 32, theme::textOnAccent));
 
     const Rect bannerRect{margin, bannerTop, Scene::width - 2 * margin, bannerHeight};
     game.ganoRojo = &scene.expose(

@@ -4,7 +4,6 @@
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
-#include "shell/theme.hpp"
 
 #include <array>
 #include <cstdint>
@@ -14,10 +13,9 @@ namespace quince {
 // The code breaker: a hidden code of four different digits, eight tries to find it.
 class Camaleon : public Game {
 public:
-    explicit Camaleon(Clock& clock) : clock(clock) {}
-
-    // A guess row before it has matched the code; the scene draws the rows in it.
-    static constexpr Colour colorIntento = theme::text;
+    // `colorIntento` is the colour of a guess row until it matches the code: the
+    // scene draws the rows in it, and a new game gives it back to every row.
+    Camaleon(Clock& clock, Colour colorIntento) : clock(clock), colorIntento(colorIntento) {}
 
     std::array<TextLabel*, 8> txtNumero{};
     std::array<TextLabel*, 8> txtBien{};
@@ -38,6 +36,7 @@ private:
     void NumRandom();
 
     Clock& clock;
+    const Colour colorIntento;
     std::array<std::int32_t, 4> iNumero{};
     std::array<std::int32_t, 8> iBien{};
     std::array<std::int32_t, 8> iMaso{};

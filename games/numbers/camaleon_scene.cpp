@@ -1,6 +1,7 @@
 #include "games/numbers/camaleon.hpp"
 #include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 #include <array>
@@ -19,6 +20,9 @@ constexpr std::string_view reglas =
     "octavo, el c\u00f3digo aparece en el recuadro.\n\n"
     "Nuevo c\u00f3digo empieza otra partida. Pulsa \u00abReglas\u00bb para volver al juego.";
 
+// A guess row until it matches the code.
+constexpr Colour colorIntento = theme::text;
+
 // Columns of a row, left to right: its number, the guess as typed, the three counts.
 struct Column {
     float x, w;
@@ -34,9 +38,10 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
     using theme::margin;
     // Where the guess is typed, across the screen so that twelve of the widest
     // letters fit; Enter presses Probar.
-    auto& ingreso = todo.add<InputField>(
-        "Ingreso", Rect{margin, 0, innerWidth, 100}, TextStyle{44, Align::Left, true}, theme::text,
-        Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
+    auto& ingreso =
+        todo.add<InputField>("Ingreso", Rect{margin, 0, innerWidth, 100},
+                             TextStyle{.size = 44, .align = Align::Left, .bold = true}, theme::text,
+                             kit::roundedBox(theme::surfaceRaised, theme::corner));
     ingreso.maxLength = 12;
     ingreso.submitOperation = "Generar";
     game.Ingreso = &scene.expose("Ingreso", ingreso);
@@ -49,13 +54,14 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
         .bind("Generar", [&game] { game.Generar(); });
 
     constexpr float headTop = 222;
-    theme::addLabel(todo, "encabezadoIntento", {margin + guessColumn.x, headTop, guessColumn.w, 44},
-                    "Intento", 28, theme::textMuted, Align::Left, true);
+    kit::addBoldLabel(todo, "encabezadoIntento",
+                      {margin + guessColumn.x, headTop, guessColumn.w, 44}, "Intento", 28,
+                      theme::textMuted, Align::Left);
     // A heading may spill a little past its narrow column, never onto the next one's.
     for (std::size_t c = 0; c < countColumns.size(); ++c) {
-        theme::addLabel(todo, "encabezado" + std::string(countHeadings[c]),
-                        {margin + countColumns[c].x - 8, headTop, countColumns[c].w + 16, 44},
-                        countHeadings[c], 26, countColours[c], Align::Centre, true);
+        kit::addBoldLabel(todo, "encabezado" + std::string(countHeadings[c]),
+                          {margin + countColumns[c].x - 8, headTop, countColumns[c].w + 16, 44},
+                          countHeadings[c], 26, countColours[c]);
     }
 
     // Eight rows, the first guess at the top.
@@ -66,18 +72,18 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
         auto& row = todo.add<DisplayObject>(
             "fila" + n,
             Rect{margin, 268 + static_cast<float>(r) * (rowHeight + rowGap), innerWidth, rowHeight},
-            Look{Shape::RoundedBox, theme::surface, 0, 16});
+            kit::roundedBox(theme::surface, 16));
         theme::addLabel(row, "numeroFila" + n, {numberColumn.x, 0, numberColumn.w, rowHeight},
                         std::to_string(r + 1), 28, theme::textMuted);
         game.txtNumero[r] = &scene.expose(
             "txtNumero", r,
-            theme::addLabel(row, "txtNumero" + n, {guessColumn.x, 0, guessColumn.w, rowHeight}, "",
-                            34, Camaleon::colorIntento, Align::Left, true));
+            kit::addBoldLabel(row, "txtNumero" + n, {guessColumn.x, 0, guessColumn.w, rowHeight},
+                              "", 34, colorIntento, Align::Left));
         std::array<TextLabel*, 3> counts{};
         for (std::size_t c = 0; c < countColumns.size(); ++c) {
-            counts[c] = &theme::addLabel(row, std::string(countHeadings[c]) + n,
-                                         {countColumns[c].x, 0, countColumns[c].w, rowHeight}, "",
-                                         40, countColours[c], Align::Centre, true);
+            counts[c] = &kit::addBoldLabel(row, std::string(countHeadings[c]) + n,
+                                           {countColumns[c].x, 0, countColumns[c].w, rowHeight}, "",
+                                           40, countColours[c]);
         }
         game.txtBien[r] = &scene.expose("txtBien", r, *counts[0]);
         game.txtMaso[r] = &scene.expose("txtMaso", r, *counts[1]);
@@ -89,7 +95,7 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
 
 std::unique_ptr<Scene> makeNumero4Scene(SceneContext& context) {
     return numbers::makeNumberScene<Camaleon>(context, "Numero4", "C\u00f3digo secreto",
-                                              "Nuevo c\u00f3digo", reglas, layOut);
+                                              "Nuevo c\u00f3digo", reglas, layOut, colorIntento);
 }
 
 } // namespace quince

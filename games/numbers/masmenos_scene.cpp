@@ -21,9 +21,12 @@ constexpr std::string_view reglas =
 constexpr float signSide = 120;
 constexpr float signBar = 24;
 
+enum class Sign { Plus, Minus };
+
 // What the next press of a button does: a plus or a minus, with the word under it,
 // so the sign reads without its colour.
-DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
+DisplayObject& addSign(Button& button, const std::string& name, Sign which) {
+    const bool plus = which == Sign::Plus;
     const float w = button.rect.w;
     auto& sign = button.add<DisplayObject>(name, Rect{0, 0, w, button.rect.h});
     const Colour colour = plus ? theme::win : theme::sideTwo;
@@ -31,14 +34,14 @@ DisplayObject& addSign(Button& button, const std::string& name, bool plus) {
     constexpr float top = 64;
     sign.add<DisplayObject>(name + "Barra",
                             Rect{left, top + (signSide - signBar) / 2, signSide, signBar},
-                            Look{Shape::RoundedBox, colour, 0, signBar / 2});
+                            kit::roundedBox(colour, signBar / 2));
     if (plus) {
         sign.add<DisplayObject>(name + "Palo",
                                 Rect{left + (signSide - signBar) / 2, top, signBar, signSide},
-                                Look{Shape::RoundedBox, colour, 0, signBar / 2});
+                                kit::roundedBox(colour, signBar / 2));
     }
-    theme::addLabel(sign, name + "Palabra", {0, button.rect.h - 64, w, 44}, plus ? "suma" : "resta",
-                    30, colour, Align::Centre, true);
+    kit::addBoldLabel(sign, name + "Palabra", {0, button.rect.h - 64, w, 44},
+                      plus ? "suma" : "resta", 30, colour);
     return sign;
 }
 
@@ -64,20 +67,20 @@ void layOut(Scene& scene, masmenos& game, DisplayObject& todo) {
         const std::string n = std::to_string(k);
         auto& button = theme::addButton(todo, "boton" + n, {x, 250, halfWidth, 380}, "");
         button.bind("apreta" + n, [&game, op] { (game.*op)(); });
-        theme::addLabel(button, "rotuloBoton" + n, {0, 14, halfWidth, 40}, "Bot\u00f3n " + n, 28,
-                        theme::textMuted, Align::Centre, true);
+        kit::addBoldLabel(button, "rotuloBoton" + n, {0, 14, halfWidth, 40}, "Bot\u00f3n " + n, 28,
+                          theme::textMuted);
         return button;
     };
     auto& one = numberButton(1, margin, &masmenos::apreta1);
     auto& two = numberButton(2, margin + halfWidth + 16, &masmenos::apreta2);
-    game.ve1 = &scene.expose("ve1", addSign(one, "ve1", true));
-    game.re1 = &scene.expose("re1", addSign(one, "re1", false));
-    game.ve2 = &scene.expose("ve2", addSign(two, "ve2", true));
-    game.re2 = &scene.expose("re2", addSign(two, "re2", false));
-    game.txtE1 = &scene.expose("txtE1", theme::addLabel(one, "txtE1", {0, 188, halfWidth, 130}, "",
-                                                        120, theme::text, Align::Centre, true));
-    game.txtE2 = &scene.expose("txtE2", theme::addLabel(two, "txtE2", {0, 188, halfWidth, 130}, "",
-                                                        120, theme::text, Align::Centre, true));
+    game.ve1 = &scene.expose("ve1", addSign(one, "ve1", Sign::Plus));
+    game.re1 = &scene.expose("re1", addSign(one, "re1", Sign::Minus));
+    game.ve2 = &scene.expose("ve2", addSign(two, "ve2", Sign::Plus));
+    game.re2 = &scene.expose("re2", addSign(two, "re2", Sign::Minus));
+    game.txtE1 = &scene.expose(
+        "txtE1", kit::addBoldLabel(one, "txtE1", {0, 188, halfWidth, 130}, "", 120, theme::text));
+    game.txtE2 = &scene.expose(
+        "txtE2", kit::addBoldLabel(two, "txtE2", {0, 188, halfWidth, 130}, "", 120, theme::text));
 
     game.bom =
         &scene.expose("bom", theme::addBanner(todo, "bom", {margin, 650, innerWidth, 130},

@@ -1,6 +1,7 @@
 #include "games/numbers/maymen.hpp"
 #include "games/numbers/number_scene.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
 
 namespace quince {
@@ -26,17 +27,15 @@ void layOut(Scene& scene, MayMen& game, DisplayObject& todo) {
     constexpr float card = 360;
     auto& digitCard =
         todo.add<DisplayObject>("carta", Rect{(Scene::width - card) / 2, 130, card, card},
-                                Look{Shape::RoundedBox, theme::text, 0, 40});
-    game.txtNum =
-        &scene.expose("txtNum", theme::addLabel(digitCard, "txtNum", {0, 0, card, card}, "", 270,
-                                                colours::black, Align::Centre, true));
+                                kit::roundedBox(theme::text, 40));
+    game.txtNum = &scene.expose("txtNum", kit::addBoldLabel(digitCard, "txtNum", {0, 0, card, card},
+                                                            "", 270, colours::black));
 
-    auto& bomba =
-        todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
-                                Look{Shape::RoundedBox, theme::sideTwo, 0, theme::corner});
+    auto& bomba = todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
+                                          kit::roundedBox(theme::sideTwo, theme::corner));
     bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", colours::white);
-    theme::addLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Boom! Perdiste",
-                    48, theme::textOnAccent, Align::Left, true);
+    kit::addBoldLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Boom! Perdiste",
+                      48, theme::textOnAccent, Align::Left);
     game.bomba = &scene.expose("bomba", bomba);
 
     constexpr float guessTop = 670;

@@ -45,13 +45,12 @@ std::unique_ptr<Scene> makeNumberScene(SceneContext& context, std::string_view n
 inline TextLabel& addCountCard(DisplayObject& parent, std::string name, float top,
                                std::string_view caption) {
     using theme::margin;
-    auto& card =
-        parent.add<DisplayObject>("tarjeta" + name, Rect{margin, top, innerWidth, 110},
-                                  Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(card, "rotulo" + name, {margin, 0, 400, 110}, caption, 34, theme::textMuted,
-                    Align::Left, true);
-    return theme::addLabel(card, std::move(name), {innerWidth - margin - 200, 0, 200, 110}, "0", 64,
-                           theme::text, Align::Right, true);
+    auto& card = parent.add<DisplayObject>("tarjeta" + name, Rect{margin, top, innerWidth, 110},
+                                           kit::roundedBox(theme::surface, theme::corner));
+    kit::addBoldLabel(card, "rotulo" + name, {margin, 0, 400, 110}, caption, 34, theme::textMuted,
+                      Align::Left);
+    return kit::addBoldLabel(card, std::move(name), {innerWidth - margin - 200, 0, 200, 110}, "0",
+                             64, theme::text, Align::Right);
 }
 
 } // namespace quince::numbers

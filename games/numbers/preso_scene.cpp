@@ -24,7 +24,7 @@ constexpr std::string_view rules =
 // Closed, a bar cell shows its number over a grille; open, the marker covers it.
 void addGrille(DisplayObject& cell, float side) {
     constexpr float top = 96, bottom = 176, inset = 28, stroke = 10;
-    const Look rail{Shape::Line, theme::textMuted, stroke};
+    const Look rail = kit::line(theme::textMuted, stroke);
     cell.add<DisplayObject>("barraArriba", Rect{inset, top, side - 2 * inset, 0}, rail);
     cell.add<DisplayObject>("barraAbajo", Rect{inset, bottom, side - 2 * inset, 0}, rail);
     for (int i = 0; i < 4; ++i) {
@@ -41,20 +41,18 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
     // The two dice, and in their place the banner once all bars are open.
     constexpr float die = 190;
     const auto addDie = [&](std::string_view name, std::string_view label, float x) {
-        auto& dado =
-            scene.expose(std::string(name),
-                         todo.add<DisplayObject>(std::string(name), Rect{x, 10, die, die},
-                                                 Look{Shape::RoundedBox, theme::text, 0, 36}));
+        auto& dado = scene.expose(std::string(name),
+                                  todo.add<DisplayObject>(std::string(name), Rect{x, 10, die, die},
+                                                          kit::roundedBox(theme::text, 36)));
         auto& number = scene.expose(std::string(label),
-                                    theme::addLabel(dado, std::string(label), {0, 0, die, die}, "",
-                                                    120, theme::textOnAccent, Align::Centre, true));
+                                    kit::addBoldLabel(dado, std::string(label), {0, 0, die, die},
+                                                      "", 120, theme::textOnAccent));
         return std::pair{&dado, &number};
     };
     std::tie(game.Dado1, game.txtNumero1) =
         addDie("Dado1", "txtNumero1", Scene::width / 2 - 40 - die);
     std::tie(game.Dado2, game.txtNumero2) = addDie("Dado2", "txtNumero2", Scene::width / 2 + 40);
-    theme::addLabel(todo, "mas", {Scene::width / 2 - 40, 10, 80, die}, "+", 80, theme::textMuted,
-                    Align::Centre, true);
+    kit::addBoldLabel(todo, "mas", {Scene::width / 2 - 40, 10, 80, die}, "+", 80, theme::textMuted);
     game.Gano =
         &scene.expose("Gano", theme::addBanner(todo, "Gano", {margin, 10, wide, die},
                                                "\u00a1Libre! Abriste las nueve rejas", theme::win));
@@ -70,17 +68,16 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
         const float y = 300 + static_cast<float>(k / 3) * (cell + gap);
         auto& button = theme::addButton(todo, "reja" + number, {x, y, cell, cell}, "");
         kit::bindOperation(button, game, Preso::barOperations[k]);
-        theme::addLabel(button, "numero" + number, {0, 12, cell, 76}, number, 60, theme::text,
-                        Align::Centre, true);
+        kit::addBoldLabel(button, "numero" + number, {0, 12, cell, 76}, number, 60, theme::text);
         addGrille(button, cell);
         auto& open = scene.expose(
             "Rejas", k,
             button.add<DisplayObject>("Rejas" + std::to_string(k), Rect{0, 0, cell, cell},
-                                      Look{Shape::RoundedBox, theme::accent, 0, theme::corner}));
-        theme::addLabel(open, "abierta" + number, {0, 12, cell, 76}, number, 60,
-                        theme::textOnAccent, Align::Centre, true);
-        theme::addLabel(open, "marca" + number, {0, 96, cell, 84}, "\u2713", 72,
-                        theme::textOnAccent, Align::Centre, true);
+                                      kit::roundedBox(theme::accent, theme::corner)));
+        kit::addBoldLabel(open, "abierta" + number, {0, 12, cell, 76}, number, 60,
+                          theme::textOnAccent);
+        kit::addBoldLabel(open, "marca" + number, {0, 96, cell, 84}, "\u2713", 72,
+                          theme::textOnAccent);
         game.Rejas[k] = &open;
     }
 }

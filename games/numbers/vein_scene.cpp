@@ -28,8 +28,8 @@ constexpr Colour untaken = theme::surfaceRaised;
 ImageElement& addToken(DisplayObject& parent, std::string name, Rect rect, std::string_view number,
                        Colour colour) {
     auto& token = parent.add<ImageElement>(std::move(name), rect, std::string(ficha), colour);
-    theme::addLabel(token, token.name() + "Texto", {0, 0, rect.w, rect.h}, number, rect.h * 0.45f,
-                    theme::text, Align::Centre, true);
+    kit::addBoldLabel(token, token.name() + "Texto", {0, 0, rect.w, rect.h}, number, rect.h * 0.45f,
+                      theme::text);
     return token;
 }
 
@@ -40,12 +40,12 @@ void layOut(Scene& scene, Vein& game, DisplayObject& content) {
 
     // Whose turn it is, and which colour is whose.
     auto& card = todo.add<DisplayObject>("tarjetaTurno", Rect{margin, 0, wide, 150},
-                                         Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-    theme::addLabel(card, "turnoTexto", {margin, 0, 420, 150}, "Juega el jugador", 44, theme::text,
-                    Align::Left, true);
+                                         kit::roundedBox(theme::surface, theme::corner));
+    kit::addBoldLabel(card, "turnoTexto", {margin, 0, 420, 150}, "Juega el jugador", 44,
+                      theme::text, Align::Left);
     game.txtTurno =
-        &scene.expose("txtTurno", theme::addLabel(card, "txtTurno", {wide - 200, 0, 170, 150}, "1",
-                                                  110, theme::accent, Align::Centre, true));
+        &scene.expose("txtTurno", kit::addBoldLabel(card, "txtTurno", {wide - 200, 0, 170, 150},
+                                                    "1", 110, theme::accent));
     const auto legend = [&](std::string_view player, float x, Colour colour) {
         addToken(todo, "leyenda" + std::string(player), {x, 174, 64, 64}, player, colour);
         theme::addLabel(todo, "leyendaTexto" + std::string(player), {x + 80, 174, 220, 64},

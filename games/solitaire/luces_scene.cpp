@@ -30,13 +30,13 @@ void layOut(Scene& scene, Luces& game, DisplayObject& content) {
     constexpr float boardSide = 5 * cell + 6 * gap;
     auto& tablero = screen.todo.add<DisplayObject>(
         "tablero", Rect{(Scene::width - boardSide) / 2, screen.boardTop, boardSide, boardSide},
-        Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
+        kit::roundedBox(theme::surface, theme::corner));
 
     // A lit light is a bright filled square with a glowing centre, an unlit one a
     // dark square with a bulb outline: they differ in shape and in lightness.
     constexpr float bulb = 56;
     constexpr Rect centre{(cell - bulb) / 2, (cell - bulb) / 2, bulb, bulb};
-    const Look square{Shape::RoundedBox, lit, 0, 18};
+    const Look square = kit::roundedBox(lit, 18);
     for (std::size_t i = 0; i < 25; ++i) {
         const std::string number = std::to_string(i);
         auto& button = tablero.add<Button>(
@@ -45,12 +45,12 @@ void layOut(Scene& scene, Luces& game, DisplayObject& content) {
         kit::bindOperation(button, game, Luces::lightOperations[i]);
 
         auto& on = button.add<DisplayObject>("Amarillo" + number, Rect{0, 0, cell, cell}, square);
-        on.add<DisplayObject>("brillo" + number, centre, Look{Shape::Disc, glow});
+        on.add<DisplayObject>("brillo" + number, centre, kit::disc(glow));
         game.Amarillo[i] = &scene.expose("Amarillo", i, on);
 
         auto& off = button.add<DisplayObject>("Blanco" + number, Rect{0, 0, cell, cell},
-                                              Look{Shape::RoundedBox, theme::surfaceRaised, 0, 18});
-        off.add<DisplayObject>("bombilla" + number, centre, Look{Shape::Ring, theme::textMuted, 5});
+                                              kit::roundedBox(theme::surfaceRaised, 18));
+        off.add<DisplayObject>("bombilla" + number, centre, kit::ring(theme::textMuted, 5));
         game.Blanco[i] = &scene.expose("Blanco", i, off);
     }
 

@@ -11,7 +11,6 @@
 #include "shell/theme.hpp"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +58,7 @@ void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
             barLast = std::max(barLast, hole.row);
         }
     }
-    const Look wood{Shape::RoundedBox, theme::surface, 0, theme::corner};
+    const Look wood = kit::roundedBox(theme::surface, theme::corner);
     tablero.add<DisplayObject>("brazos",
                                Rect{static_cast<float>(armFirst) * cell, 0,
                                     static_cast<float>(armLast - armFirst + 1) * cell + 2 * pad,
@@ -83,13 +82,12 @@ void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
             "hoyo" + number, Rect{pad + static_cast<float>(hole.column) * cell,
                                   pad + static_cast<float>(hole.row) * cell, cell, cell});
         kit::bindOperation(button, game, G::holeOperations[i]);
-        centred("fondo" + number, button, 0.42f, Look{Shape::Disc, theme::background});
+        centred("fondo" + number, button, 0.42f, kit::disc(theme::background));
         game.circulos[i] = &scene.expose(
-            "circulos", i,
-            centred("circulos" + number, button, 0.70f, Look{Shape::Disc, theme::accent}));
-        game.marcas[i] = &scene.expose("marcas", i,
-                                       centred("marcas" + number, button, 0.94f,
-                                               Look{Shape::Ring, theme::text, cell * 0.07f}));
+            "circulos", i, centred("circulos" + number, button, 0.70f, kit::disc(theme::accent)));
+        game.marcas[i] = &scene.expose(
+            "marcas", i,
+            centred("marcas" + number, button, 0.94f, kit::ring(theme::text, cell * 0.07f)));
     }
 
     game.txtcant = &scene.expose("txtcant", screen.count);
