@@ -8,7 +8,6 @@
 #include "shell/scene.hpp"
 #include "shell/theme.hpp"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,14 +43,10 @@ inline TextLabel& addBoldLabel(DisplayObject& parent, std::string name, Rect rec
     return theme::addLabel(parent, std::move(name), rect, text, size, colour, align, bold);
 }
 
-// What a press of one operation of the game does.
-template <class G> std::function<void()> pressing(G& game, void (G::*press)()) {
-    return [&game, press] { (game.*press)(); };
-}
-
 // Binds `button` to one operation of a family, under the operation's name.
 template <class G> Button& bindOperation(Button& button, G& game, const Operation<G>& operation) {
-    return button.bind(std::string(operation.name), pressing(game, operation.press));
+    return button.bind(std::string(operation.name),
+                       [&game, press = operation.press] { (game.*press)(); });
 }
 
 // The opening of every game scene: the scene under the name the host knows it
