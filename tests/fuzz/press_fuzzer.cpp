@@ -7,9 +7,17 @@
 // sanitizer's report is a finding like any other and can be shrunk too.
 //
 //   press_fuzzer [--scene NAME|all] [--runs R] [--steps N] [--seed S] [--shard K/N]
+//                [--scripts DIR]... [--script-runs R] [--every-field-shown]
 //
-// --shard K/N takes every N-th scene of the table from the K-th on (K from 0),
-// so that N processes share the scenes.
+// Besides its runs from a fresh scene, a scene gets --script-runs runs (5 by
+// default) from each play-through named after it (NAME.qs in tests/scripts/
+// and tests/fuzz/starts/, or in the --scripts folders given): each replays it
+// and goes on at random from where it ends, a won or lost game, which random
+// play from the start seldom reaches. --shard K/N takes every N-th scene of the
+// table from the K-th on (K from 0), so that N processes share the scenes.
+// Every scene's report names the public fields of its game that were never
+// visible after any step; with --every-field-shown any such field fails the
+// run, since what no run shows, no run has checked either.
 
 #include "tests/fuzz/press_fuzzer.hpp"
 #include "games/registry.hpp"
@@ -19,13 +27,24 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#ifndef QUINCE_SOURCE_DIR
+#define QUINCE_SOURCE_DIR "."
+#endif
 
 namespace quince {
 namespace {
@@ -87,15 +106,78 @@ std::string randomText(RandomSource& r) {
     return text;
 }
 
-std::vector<std::string> operationsOf(const Scene& scene) {
-    std::set<std::string> ops;
-    forEachElement(scene.root(), [&](const DisplayObject& e) {
-        if (e.kind() == ElementKind::Button)
-            ops.insert(static_cast<const Button&>(e).operation());
-    });
-    ops.erase("");
-    return {ops.begin(), ops.end()};
+// Presses that cut short what is being played: loading a scene (the menu, or
+// this one again as "Nueva" does), starting the round over, and the rules
+// panel, which hides the board until it is pressed again. Drawn as often as a
+// move, they leave no game long enough to fill a column or reach its end.
+bool interrupts(std::string_view operation) {
+    return CambioEscena::operation(operation) != nullptr || operation == "start" ||
+           operation == "Siguiente" || operation == "Informacion";
 }
+
+// The operations bound in a scene, in two kinds, and which of them a visible
+// button offers now.
+struct Operations {
+    std::vector<std::string> moves, interruptions;
+    std::vector<std::string> visibleMoves, visibleInterruptions;
+};
+
+Operations operationsOf(const Scene& scene) {
+    std::set<std::string> all, visible;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        if (e.kind() != ElementKind::Button)
+            return;
+        const std::string& op = static_cast<const Button&>(e).operation();
+        all.insert(op);
+        if (e.visible())
+            visible.insert(op);
+    });
+    all.erase("");
+    Operations ops;
+    for (const auto& op : all) {
+        const bool cut = interrupts(op);
+        (cut ? ops.interruptions : ops.moves).push_back(op);
+        if (visible.count(op))
+            (cut ? ops.visibleInterruptions : ops.visibleMoves).push_back(op);
+    }
+    return ops;
+}
+
+const std::string& anyOf(RandomSource& r, const std::vector<std::string>& from) {
+    return from[static_cast<std::size_t>(
+        r.randomBetween(0, static_cast<std::int32_t>(from.size())))];
+}
+
+// Which public fields of a scene's game were ever visible after a step, over
+// every run of that scene.
+class Sightings {
+public:
+    void look(const Scene& scene) {
+        const auto& fields = scene.fields();
+        if (names_.size() < fields.size()) {
+            for (std::size_t i = names_.size(); i < fields.size(); ++i)
+                names_.push_back(fields[i].name);
+            seen_.resize(fields.size(), false);
+        }
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (!seen_[i] && fields[i].element->visible())
+                seen_[i] = true;
+        }
+    }
+    std::size_t fields() const { return names_.size(); }
+    std::vector<std::string> neverSeen() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < names_.size(); ++i) {
+            if (!seen_[i])
+                out.push_back(names_[i]);
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::vector<bool> seen_;
+};
 
 // Plays `steps` against a fresh host and checks after each one. Gives the
 // index of the first step after which something is broken, or -1.
@@ -178,42 +260,143 @@ bool fails(const std::vector<Step>& steps, std::string* why) {
     return true;
 }
 
-// The steps of one run, drawn from its seed. The scene is loaded first and
-// again whenever a press has led somewhere else (the menu, mostly).
-std::vector<Step> generate(const std::string& sceneName, std::uint64_t seed, int count) {
+// What the screen shows, folded into a number, to notice when play has
+// stopped changing anything: a finished round ignores every move until it is
+// started again, and a run spent pressing it would check nothing new.
+std::uint64_t screenPrint(const Scene& scene) {
+    std::uint64_t h = 14695981039346656037u;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211u; };
+    mix(scene.serial());
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        mix(e.shown());
+        if (e.kind() == ElementKind::Text)
+            mix(static_cast<const TextLabel&>(e).revision());
+        else if (e.kind() == ElementKind::Input)
+            mix(static_cast<const InputField&>(e).revision());
+        else if (e.kind() == ElementKind::Image) {
+            const Colour c = static_cast<const ImageElement&>(e).colour();
+            for (const float part : {c.r, c.g, c.b, c.a})
+                mix(std::bit_cast<std::uint32_t>(part));
+        }
+    });
+    return h;
+}
+
+// Of a thousand presses, how many are interruptions and how many any move,
+// hidden ones too; the rest are moves on screen. Interruptions are that rare so
+// that a game lasts long enough to fill a board or be won; a finished round,
+// which ignores every move, still waits no longer than `patience` steps of an
+// unchanging screen before one comes.
+constexpr int interruptionsPerThousand = 3;
+constexpr int anyMovesPerThousand = 150;
+constexpr int patience = 100;
+
+// The steps of one run: the lines of `from` (a play-through, or nothing), then
+// `count` steps drawn from the seed. The scene is loaded first and again
+// whenever a press has led somewhere else (the menu, mostly). Each step is
+// played here as well, to see what the next one can press, whether the screen
+// still changes and which fields are on it.
+std::vector<Step> generate(const std::string& sceneName, const std::vector<std::string>& from,
+                           std::uint64_t seed, int count, Sightings& sightings) {
     RandomSource r(seed);
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     std::ostringstream sink;
     ScriptRunner runner(host, platform, sink);
     std::vector<Step> steps;
+    std::uint64_t print = 0;
+    int unchanged = 0; // steps since the screen last changed
     const auto add = [&](std::string line) {
         runner.runLine(line);
         steps.push_back({std::move(line)});
+        sink.str({});
+        const Scene& scene = *host.scene();
+        if (scene.name() == sceneName)
+            sightings.look(scene);
+        const std::uint64_t now = screenPrint(scene);
+        unchanged = now == print ? unchanged + 1 : 0;
+        print = now;
     };
     add("load " + sceneName);
-    while (static_cast<int>(steps.size()) < count) {
+    for (const auto& line : from)
+        add(line);
+    const std::size_t end = steps.size() + static_cast<std::size_t>(count);
+    while (steps.size() < end) {
         if (host.scene()->name() != sceneName) {
             add("load " + sceneName);
             continue;
         }
-        const auto ops = operationsOf(*host.scene());
         const int pick = r.randomBetween(0, 100);
-        if (pick < 60 && !ops.empty())
-            add("press " + ops[static_cast<std::size_t>(
-                               r.randomBetween(0, static_cast<std::int32_t>(ops.size())))]);
-        else if (pick < 80)
+        if (pick < 60) {
+            // When nothing but an interruption is on screen (the rules panel,
+            // a won round of the lines games), that is what a player presses.
+            const Operations ops = operationsOf(*host.scene());
+            const int kind = r.randomBetween(0, 1000);
+            if ((kind < interruptionsPerThousand || unchanged >= patience) &&
+                !ops.interruptions.empty()) {
+                add("press " + anyOf(r, ops.visibleInterruptions.empty()
+                                            ? ops.interruptions
+                                            : ops.visibleInterruptions));
+            } else if (kind < interruptionsPerThousand + anyMovesPerThousand &&
+                       !ops.moves.empty()) {
+                add("press " + anyOf(r, ops.moves));
+            } else if (!ops.visibleMoves.empty()) {
+                add("press " + anyOf(r, ops.visibleMoves));
+            } else if (!ops.visibleInterruptions.empty()) {
+                add("press " + anyOf(r, ops.visibleInterruptions));
+            } else {
+                add("press NoSuchOperation");
+            }
+        } else if (pick < 80) {
             add("frame " +
                 std::to_string(r.randomBetween(0, 10) == 0 ? 100 : r.randomBetween(1, 4)));
-        else if (pick < 90)
+        } else if (pick < 90) {
             add("wait " + std::to_string(r.randomBetween(0, 10) == 0 ? r.randomBetween(0, 100000)
                                                                      : r.randomBetween(0, 50)));
-        else if (host.scene()->inputField())
+        } else if (host.scene()->inputField()) {
             add("type " + randomText(r));
-        else
-            add("press " + std::string(r.randomBetween(0, 2) ? "Intro" : "NoSuchOperation"));
+        } else {
+            add("press NoSuchOperation");
+        }
     }
     return steps;
+}
+
+// The lines of a play-through that do something: no comments, blank lines or
+// dumps.
+std::optional<std::vector<std::string>> playThrough(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#' || line.compare(first, 4, "dump") == 0)
+            continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The error of the first line of a play-through that is refused, or nothing.
+// Such a line leaves its runs short of its end, and they would go on passing
+// without reaching what the play-through was kept for.
+std::optional<std::string> refusedLine(const std::string& sceneName,
+                                       const std::filesystem::path& path) {
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load(sceneName); // as its runs begin
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    std::ifstream in(path);
+    if (runner.run(in) == 0)
+        return std::nullopt;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("{\"error\""))
+            return line;
+    }
+    return "a line is refused";
 }
 
 // Removes what the failure does not need: chunks first, then single steps.
@@ -232,66 +415,219 @@ std::vector<Step> shrink(std::vector<Step> steps) {
     return steps;
 }
 
+constexpr std::string_view usage =
+    "usage: press_fuzzer [--scene NAME|all] [--runs R] [--steps N] [--seed S] [--shard K/N]\n"
+    "                    [--scripts DIR]... [--script-runs R] [--every-field-shown]\n";
+
+struct Options {
+    std::string scene = "all";
+    int runs = 20;
+    int steps = 500;
+    std::uint64_t seed = 1;
+    int shard = 0;
+    int shards = 1;
+    // The committed play-throughs, and those kept for the fuzzer alone: ends
+    // that the others do not reach, such as green winning a mill game.
+    std::vector<std::filesystem::path> scripts{QUINCE_SOURCE_DIR "/tests/scripts",
+                                               QUINCE_SOURCE_DIR "/tests/fuzz/starts"};
+    bool scriptsGiven = false;
+    int scriptRuns = 5;
+    bool everyFieldShown = false;
+};
+
+// A whole decimal number from `low` to `high`, or nothing.
+template <class T> std::optional<T> wholeNumber(std::string_view text, T low, T high) {
+    T value{};
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    if (text.empty() || error != std::errc() || end != last || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+// What the command line asks for; nothing, after saying why, when it asks for
+// something that cannot be played: a run that plays nothing would pass.
+std::optional<Options> parse(int argc, char** argv) {
+    Options o;
+    const auto refuse = [](const std::string& why) {
+        std::cerr << "press_fuzzer: " << why << '\n' << usage;
+        return std::nullopt;
+    };
+    constexpr int most = 1'000'000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--every-field-shown") {
+            o.everyFieldShown = true;
+            continue;
+        }
+        if (flag != "--scene" && flag != "--runs" && flag != "--steps" && flag != "--seed" &&
+            flag != "--shard" && flag != "--scripts" && flag != "--script-runs")
+            return refuse(flag.starts_with("-") ? "unknown option " + flag
+                                                : "unexpected argument \"" + flag + "\"");
+        if (i + 1 == argc)
+            return refuse(flag + " needs a value");
+        const std::string value = argv[++i];
+        // A count from `low` up; false, after saying why, for anything else.
+        const auto count = [&](int low, int& into) {
+            const auto n = wholeNumber(value, low, most);
+            if (!n)
+                refuse(flag + " takes a whole number from " + std::to_string(low) + " to " +
+                       std::to_string(most) + ", not \"" + value + "\"");
+            into = n.value_or(into);
+            return n.has_value();
+        };
+        if (flag == "--scene") {
+            if (value != "all" && !findScene(value))
+                return refuse("there is no scene named \"" + value + "\"");
+            o.scene = value;
+        } else if (flag == "--runs") {
+            if (!count(1, o.runs))
+                return std::nullopt;
+        } else if (flag == "--steps") {
+            if (!count(1, o.steps))
+                return std::nullopt;
+        } else if (flag == "--script-runs") {
+            if (!count(0, o.scriptRuns))
+                return std::nullopt;
+        } else if (flag == "--seed") {
+            const auto seed = wholeNumber<std::uint64_t>(value, 0, UINT64_MAX);
+            if (!seed)
+                return refuse("--seed takes a whole number from 0 to " +
+                              std::to_string(UINT64_MAX) + ", not \"" + value + "\"");
+            o.seed = *seed;
+        } else if (flag == "--shard") {
+            const int scenes = static_cast<int>(sceneTable().size());
+            const auto slash = value.find('/');
+            const auto shards =
+                slash == std::string::npos
+                    ? std::nullopt
+                    : wholeNumber(std::string_view(value).substr(slash + 1), 1, scenes);
+            const auto shard =
+                shards ? wholeNumber(std::string_view(value).substr(0, slash), 0, *shards - 1)
+                       : std::nullopt;
+            if (!shard)
+                return refuse("--shard takes K/N with 0 <= K < N <= " + std::to_string(scenes) +
+                              ", not \"" + value + "\"");
+            o.shard = *shard;
+            o.shards = *shards;
+        } else if (flag == "--scripts") {
+            if (!std::filesystem::is_directory(value))
+                return refuse("--scripts: there is no folder " + value);
+            if (!o.scriptsGiven)
+                o.scripts.clear();
+            o.scripts.push_back(value);
+            o.scriptsGiven = true;
+        }
+    }
+    if (o.scene != "all") {
+        const auto scenes = sceneTable();
+        for (std::size_t index = 0; index < scenes.size(); ++index) {
+            if (scenes[index].name == o.scene && static_cast<int>(index) % o.shards != o.shard)
+                return refuse("scene " + o.scene + " is not in shard " + std::to_string(o.shard) +
+                              "/" + std::to_string(o.shards) + ": nothing to play");
+        }
+    }
+    return o;
+}
+
+// Plays `played` and, when it fails, prints the shortest failing script.
+bool reportFinding(const std::string& scene, const std::string& start, std::uint64_t seed,
+                   const std::vector<Step>& played) {
+    std::string why;
+    if (!fails(played, &why))
+        return false;
+    const auto shortest = shrink(played);
+    fails(shortest, &why);
+    std::cout << "FINDING in " << scene << " (" << start << "seed " << seed << "): " << why
+              << "\n# shortest failing script, " << shortest.size() << " lines:\n";
+    for (const auto& step : shortest)
+        std::cout << step.line << '\n';
+    return true;
+}
+
 } // namespace
 } // namespace quince
 
 int main(int argc, char** argv) {
     using namespace quince;
-    std::string only = "all";
-    int runs = 20, steps = 500;
-    std::uint64_t seed = 1;
-    int shard = 0, shards = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--scene")
-            only = argv[i + 1];
-        else if (flag == "--runs")
-            runs = std::atoi(argv[i + 1]);
-        else if (flag == "--steps")
-            steps = std::atoi(argv[i + 1]);
-        else if (flag == "--seed")
-            seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (flag == "--shard" && std::sscanf(argv[i + 1], "%d/%d", &shard, &shards) != 2)
-            shards = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--help") {
+            std::cout << usage;
+            return 0;
+        }
     }
-    if (shards < 1 || shard < 0 || shard >= shards) {
-        std::cerr << "press_fuzzer: --shard takes K/N with 0 <= K < N\n";
+    const auto options = parse(argc, argv);
+    if (!options)
         return 2;
+    const Options& o = *options;
+    for (const auto& folder : o.scripts) {
+        if (!std::filesystem::is_directory(folder))
+            std::cerr << "press_fuzzer: there is no folder " << folder.string()
+                      << ": no runs from its play-throughs\n";
     }
-    int findings = 0;
+    int findings = 0, broken = 0;
+    std::size_t unseen = 0;
     long long total = 0;
     const auto start = std::chrono::steady_clock::now();
     const auto scenes = sceneTable();
     for (std::size_t index = 0; index < scenes.size(); ++index) {
         const std::string name(scenes[index].name);
-        if ((only != "all" && only != name) || static_cast<int>(index % shards) != shard)
+        if ((o.scene != "all" && o.scene != name) || static_cast<int>(index) % o.shards != o.shard)
             continue;
-        int sceneFindings = 0, playedRuns = 0;
-        for (int run = 0; run < runs; ++run, ++playedRuns) {
-            const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
-            const auto played = generate(name, runSeed, steps);
-            std::string why;
-            if (!fails(played, &why))
-                continue;
-            ++sceneFindings;
-            const auto shortest = shrink(played);
-            fails(shortest, &why);
-            std::cout << "FINDING in " << name << " (seed " << runSeed << "): " << why
-                      << "\n# shortest failing script, " << shortest.size() << " lines:\n";
-            for (const auto& step : shortest)
-                std::cout << step.line << '\n';
-            ++playedRuns;
-            break; // one finding per scene is enough to go on
+        Sightings sightings;
+        bool found = false;
+        int freshRuns = 0, scriptRuns = 0;
+        for (int run = 0; run < o.runs && !found; ++run, ++freshRuns) {
+            const std::uint64_t runSeed = o.seed + static_cast<std::uint64_t>(run);
+            const auto played = generate(name, {}, runSeed, o.steps, sightings);
+            total += static_cast<long long>(played.size());
+            found = reportFinding(name, "", runSeed, played);
         }
-        total += static_cast<long long>(playedRuns) * steps;
-        findings += sceneFindings;
-        std::cout << name << ": " << playedRuns << " runs of " << steps << " steps, "
-                  << sceneFindings << " findings" << std::endl;
+        int playThroughs = 0;
+        for (const auto& folder : o.scripts) {
+            const auto path = folder / (name + ".qs");
+            auto script = o.scriptRuns > 0 ? playThrough(path) : std::nullopt;
+            if (script) {
+                if (const auto refused = refusedLine(name, path)) {
+                    std::cout << "BROKEN play-through " << path.string() << ": " << *refused
+                              << std::endl;
+                    ++broken;
+                    script.reset();
+                }
+            }
+            playThroughs += script.has_value();
+            for (int run = 0; script && run < o.scriptRuns && !found; ++run, ++scriptRuns) {
+                const std::uint64_t runSeed = o.seed + static_cast<std::uint64_t>(run);
+                const auto played = generate(name, *script, runSeed, o.steps, sightings);
+                total += static_cast<long long>(played.size());
+                found =
+                    reportFinding(name, "from the end of " + path.string() + ", ", runSeed, played);
+            }
+        }
+        findings += found;
+        const auto missing = sightings.neverSeen();
+        std::cout << name << ": " << freshRuns << " runs of " << o.steps << " steps";
+        if (scriptRuns > 0)
+            std::cout << " and " << scriptRuns << " from the end of " << playThroughs
+                      << (playThroughs == 1 ? " play-through" : " play-throughs");
+        std::cout << ", " << (found ? 1 : 0) << " findings; " << sightings.fields() - missing.size()
+                  << " of " << sightings.fields() << " fields shown" << std::endl;
+        if (!missing.empty()) {
+            unseen += missing.size();
+            std::cout << "  never shown:";
+            for (const auto& field : missing)
+                std::cout << ' ' << field;
+            std::cout << std::endl;
+        }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << total << " steps in " << seconds << " s ("
               << static_cast<long long>(static_cast<double>(total) / seconds) << " steps/s), "
               << findings << " findings" << std::endl;
-    return findings == 0 ? 0 : 1;
+    if (o.everyFieldShown && unseen > 0) {
+        std::cout << unseen << " fields never shown: no run reached what they show" << std::endl;
+        return 1;
+    }
+    return findings == 0 && broken == 0 ? 0 : 1;
 }
