@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +24,19 @@ public:
 // A clock that moves only when told to, and by 1 ms after every 1,000 reads, as a
 // real clock moves while code runs: draws within one operation share a tick, a
 // loop that waits for the tick to move still ends, and a script always draws the
-// same numbers.
+// same numbers. The count stops at either end of its range rather than
+// wrapping round to the other.
 class SimulatedClock : public Clock {
 public:
     static constexpr int readsPerTick = 1000;
+    static constexpr std::int64_t maxTicks = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t minTicks = std::numeric_limits<std::int64_t>::min();
 
     std::int64_t ticks() override;
-    void wait(std::int64_t ms) { ticks_ += ms; }
+    void wait(std::int64_t ms);
+    // The tick count, without counting as a read: looking must not move the
+    // clock, or the random numbers of everything after would change.
+    std::int64_t current() const { return ticks_; }
 
 private:
     std::int64_t ticks_ = 0;
