@@ -2,9 +2,14 @@
 
 #include "tools/json.hpp"
 
+#include <cerrno>
 #include <charconv>
+#include <exception>
+#include <ios>
 #include <istream>
 #include <ostream>
+#include <streambuf>
+#include <system_error>
 
 namespace quince {
 namespace {
@@ -17,9 +22,19 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, last - first + 1);
 }
 
+// Appended piece by piece: "[" + std::string makes GCC 12 at -O3 warn of an
+// overlapping copy that cannot happen, which a Release build with -Werror fails on.
 std::string colourJson(Colour c) {
-    return "[" + json::number(c.r) + ", " + json::number(c.g) + ", " + json::number(c.b) + ", " +
-           json::number(c.a) + "]";
+    std::string out = "[";
+    out += json::number(c.r);
+    out += ", ";
+    out += json::number(c.g);
+    out += ", ";
+    out += json::number(c.b);
+    out += ", ";
+    out += json::number(c.a);
+    out += "]";
+    return out;
 }
 
 std::string elementJson(const DisplayObject& e) {
@@ -56,6 +71,70 @@ bool parseCount(std::string_view text, long long max, long long& value) {
            value <= max;
 }
 
+// What an error line shows of a name or number it refuses: enough to know it
+// by, never so much that a long line comes back out whole. The cut falls
+// before a UTF-8 sequence, not inside one.
+std::string quoted(std::string_view text) {
+    constexpr std::size_t most = 40;
+    std::size_t cut = std::min(text.size(), most);
+    while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::string out = "'";
+    out += text.substr(0, cut);
+    out += cut < text.size() ? "...'" : "'";
+    return out;
+}
+
+enum class Got { Line, LastLine, TooLong, Nothing };
+
+// Reads one line into `line`, without its line feed and the carriage returns
+// before it; LastLine when the input ended it. A line that goes on past
+// maxLineBytes stops being read there, with its start in `line` (TooLong), so
+// that no more than that is ever held. Carriage returns are held back as a
+// count until a byte shows that they are inside the line: a line end of any
+// length takes no room.
+Got readLine(std::streambuf& in, std::string& line) {
+    using traits = std::streambuf::traits_type;
+    line.clear();
+    std::size_t returns = 0;
+    bool any = false;
+    for (auto c = in.sbumpc(); !traits::eq_int_type(c, traits::eof()); c = in.sbumpc()) {
+        any = true;
+        const char ch = traits::to_char_type(c);
+        if (ch == '\n')
+            return Got::Line;
+        if (ch == '\r') {
+            ++returns;
+            continue;
+        }
+        if (line.size() + returns >= ScriptRunner::maxLineBytes)
+            return Got::TooLong;
+        line.append(returns, '\r');
+        returns = 0;
+        line += ch;
+    }
+    return any ? Got::LastLine : Got::Nothing;
+}
+
+// Reads past the rest of a line; LastLine when the input ended it.
+Got skipLine(std::streambuf& in) {
+    using traits = std::streambuf::traits_type;
+    for (auto c = in.sbumpc(); !traits::eq_int_type(c, traits::eof()); c = in.sbumpc()) {
+        if (traits::to_char_type(c) == '\n')
+            return Got::Line;
+    }
+    return Got::LastLine;
+}
+
+// The errno of a read error, when the stream gave one: a file stream carries
+// it in the exception it throws from underflow. 0 when there is none.
+int errnoOf(const std::exception& e) {
+    const auto* failure = dynamic_cast<const std::ios_base::failure*>(&e);
+    return failure && failure->code().category() == std::generic_category()
+               ? failure->code().value()
+               : 0;
+}
+
 } // namespace
 
 std::string dumpState(const Host& host, const SimulatedPlatform& platform) {
@@ -82,10 +161,40 @@ bool ScriptRunner::fail(const std::string& message) {
     return false;
 }
 
+bool ScriptRunner::refuseLongLine(std::string_view start) {
+    return fail("a line holds at most " + std::to_string(maxLineBytes) +
+                " bytes; this one starts " + quoted(start));
+}
+
+bool ScriptRunner::afford(std::int64_t cost) {
+    if (cost <= budgetLeft_)
+        return true;
+    return fail("over the work bound: this line needs " + std::to_string(cost) +
+                " units and the script has " + std::to_string(budgetLeft_) + " left of " +
+                std::to_string(budget_));
+}
+
+bool ScriptRunner::spend(std::int64_t cost) {
+    if (!afford(cost))
+        return false;
+    budgetLeft_ -= cost;
+    return true;
+}
+
+void ScriptRunner::checkOutput() {
+    if (writeFailed_ || out_)
+        return;
+    writeFailed_ = true;
+    writeError_ = errno ? std::generic_category().message(errno) : "the stream failed";
+}
+
 bool ScriptRunner::runLine(std::string_view raw) {
     ++line_;
-    if (!raw.empty() && raw.back() == '\r')
-        raw.remove_suffix(1);
+    // However many carriage returns come before the line feed, they are all
+    // line end, as trim() treats them after an argument.
+    raw = raw.substr(0, raw.find_last_not_of('\r') + 1);
+    if (raw.size() > maxLineBytes)
+        return refuseLongLine(raw);
     std::string_view line = raw.substr(std::min(raw.size(), raw.find_first_not_of(" \t")));
     if (line.empty() || line.front() == '#')
         return true;
@@ -103,6 +212,8 @@ bool ScriptRunner::runLine(std::string_view raw) {
         // As on a screen: a field that cannot be seen cannot be typed into.
         if (!field->visible())
             return fail("the input field is hidden");
+        if (!spend(typeCost))
+            return false;
         field->setText(rest);
         return true;
     }
@@ -111,21 +222,25 @@ bool ScriptRunner::runLine(std::string_view raw) {
     rest = rest.substr(0, rest.find('#'));
     const std::string_view argument = trim(rest);
     const auto noArgument = [&] {
-        return argument.empty() ? true : fail("'" + std::string(command) + "' takes no argument");
+        return argument.empty() ? true : fail(quoted(command) + " takes no argument");
     };
 
     if (command == "load") {
         if (argument.empty())
             return fail("load needs a scene name");
-        if (!host_.load(argument))
-            return fail("unknown scene '" + std::string(argument) + "'");
+        if (!host_.knows(argument))
+            return fail("unknown scene " + quoted(argument));
+        if (!spend(loadCost))
+            return false;
+        host_.load(argument);
         return true;
     }
     if (command == "frame") {
         long long count = 1;
         if (!argument.empty() && !parseCount(argument, 1'000'000, count))
-            return fail("frame takes a count from 0 to 1000000, not '" + std::string(argument) +
-                        "'");
+            return fail("frame takes a count from 0 to 1000000, not " + quoted(argument));
+        if (!spend(count * frameCost))
+            return false;
         for (long long i = 0; i < count; ++i)
             host_.frame();
         return true;
@@ -133,39 +248,107 @@ bool ScriptRunner::runLine(std::string_view raw) {
     if (command == "press") {
         if (argument.empty())
             return fail("press needs an operation");
+        // Whether the press happens is known only once it is tried; one that
+        // does not happen costs nothing, as it changes nothing.
+        if (!afford(pressCost))
+            return false;
         switch (host_.press(argument)) {
         case Host::Press::Done:
+            budgetLeft_ -= pressCost;
             return true;
         case Host::Press::Hidden:
-            return fail("the button for '" + std::string(argument) + "' is hidden");
+            return fail("the button for " + quoted(argument) + " is hidden");
         case Host::Press::UnknownOperation:
-            return fail("no button is bound to '" + std::string(argument) + "' in this scene");
+            return fail("no button is bound to " + quoted(argument) + " in this scene");
         }
         return true;
     }
     if (command == "wait") {
         long long ms = 0;
         if (!parseCount(argument, 1'000'000'000'000LL, ms))
-            return fail("wait takes milliseconds from 0 to 1000000000000, not '" +
-                        std::string(argument) + "'");
+            return fail("wait takes milliseconds from 0 to 1000000000000, not " + quoted(argument));
+        if (platform_.clock.current() > clockLimit - ms)
+            return fail("the clock goes no further than " + std::to_string(clockLimit) +
+                        " ms; it is at " + std::to_string(platform_.clock.current()));
+        if (!spend(waitCost))
+            return false;
         platform_.clock.wait(ms);
         return true;
     }
     if (command == "dump") {
-        if (!noArgument())
+        if (!noArgument() || !spend(dumpCost))
             return false;
         out_ << dumpState(host_, platform_) << '\n';
         return true;
     }
-    return fail("unknown command '" + std::string(command) + "'");
+    return fail("unknown command " + quoted(command));
 }
 
 int ScriptRunner::run(std::istream& in) {
     const int before = errors_;
+    std::streambuf* const buffer = in.rdbuf();
+    if (!buffer || in.bad() || (in.fail() && !in.eof())) {
+        readFailed_ = true;
+        readError_ = "the stream cannot be read";
+        return 0;
+    }
     std::string line;
-    while (std::getline(in, line))
-        runLine(line);
+    line.reserve(maxLineBytes);
+    // A read error ends the run like the end of the input, and is kept for
+    // readFailed().
+    const auto read = [&](auto step) -> Got {
+        try {
+            return step();
+        } catch (const std::exception& e) {
+            readFailed_ = true;
+            readErrno_ = errnoOf(e);
+            readError_ = readErrno_ ? std::generic_category().message(readErrno_) : e.what();
+            return Got::Nothing;
+        }
+    };
+    // After LastLine nothing more is asked for: at a terminal that would wait
+    // for a second end of input.
+    bool atEnd = !in.good();
+    for (Got got = atEnd ? Got::Nothing : Got::Line; got == Got::Line;) {
+        // As std::getline would through the stream's sentry: a program that
+        // writes a line to standard input and waits for the answer gets it.
+        if (std::ostream* tie = in.tie(); tie && buffer->in_avail() <= 0) {
+            errno = 0;
+            tie->flush();
+            checkOutput();
+        }
+        if (writeFailed_)
+            break;
+        got = read([&] { return readLine(*buffer, line); });
+        errno = 0;
+        if (got == Got::TooLong) {
+            ++line_;
+            refuseLongLine(line);
+            // Shown at once, even when the rest of the line never comes to an end.
+            out_.flush();
+            checkOutput();
+            if (!writeFailed_)
+                got = read([&] { return skipLine(*buffer); });
+        } else if (got != Got::Nothing) {
+            runLine(line);
+            checkOutput();
+        }
+        atEnd = got == Got::LastLine || (got == Got::Nothing && !readFailed_);
+    }
+    errno = 0;
     out_.flush();
+    checkOutput();
+    // The caller learns of a failure from readFailed(), not from an exception
+    // it may have asked the stream for.
+    try {
+        if (readFailed_)
+            in.setstate(std::ios::badbit);
+        else if (atEnd)
+            in.setstate(std::ios::eofbit);
+    } catch (const std::ios_base::failure&) {
+    }
+    if (readErrno_)
+        errno = readErrno_;
     return errors_ - before;
 }
 

@@ -3,6 +3,8 @@
 #include "shell/clock.hpp"
 #include "shell/host.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -15,26 +17,68 @@ std::string dumpState(const Host& host, const SimulatedPlatform& platform);
 
 // Carries out quince-script commands one line at a time against a host that
 // runs on a simulated platform. Results and errors go to `out`, one JSON line each.
+//
+// Whatever the input, memory stays bounded and so does the work the commands
+// do: a line longer than maxLineBytes is refused without being held whole,
+// and every command spends units of a work budget (a frame refresh being one)
+// so that a short script cannot keep the host busy for long. A line that
+// would overspend is refused and changes nothing.
 class ScriptRunner {
 public:
-    ScriptRunner(Host& host, SimulatedPlatform& platform, std::ostream& out)
-        : host_(host), platform_(platform), out_(out) {}
+    static constexpr std::size_t maxLineBytes = 4096;
+    static constexpr std::int64_t defaultBudget = 5'000'000;
+    // What each command spends, in frame refreshes' worth of time (measured
+    // on the slowest scene for each). A press may load a scene.
+    static constexpr std::int64_t frameCost = 1;
+    static constexpr std::int64_t waitCost = 1;
+    static constexpr std::int64_t dumpCost = 100;
+    static constexpr std::int64_t typeCost = 200;
+    static constexpr std::int64_t loadCost = 200;
+    static constexpr std::int64_t pressCost = 200;
+    // wait goes no further: the games that retry until the tick moves need
+    // the clock to have somewhere to move to.
+    static constexpr std::int64_t clockLimit = 1'000'000'000'000'000'000;
+
+    ScriptRunner(Host& host, SimulatedPlatform& platform, std::ostream& out,
+                 std::int64_t budget = defaultBudget)
+        : host_(host), platform_(platform), out_(out), budget_(budget), budgetLeft_(budget) {}
 
     // False when the line could not be carried out (an error line was printed).
     bool runLine(std::string_view line);
-    // Every line of `in`; the number of lines that failed.
+    // Every line of `in`, until its end, a read error or a write error; the
+    // number of lines that failed.
     int run(std::istream& in);
 
     int errors() const { return errors_; }
+    std::int64_t budgetLeft() const { return budgetLeft_; }
+    // After run(): reading `in` failed before its end (an error, not end of
+    // file), and why, in the system's words when it gave any. run() then
+    // leaves `in` bad, and errno at the system's error number if there was one.
+    bool readFailed() const { return readFailed_; }
+    const std::string& readError() const { return readError_; }
+    // After run(): writing to `out` failed, so the results are incomplete; why.
+    bool writeFailed() const { return writeFailed_; }
+    const std::string& writeError() const { return writeError_; }
 
 private:
     bool fail(const std::string& message);
+    bool refuseLongLine(std::string_view start);
+    bool spend(std::int64_t cost);
+    bool afford(std::int64_t cost);
+    void checkOutput();
 
     Host& host_;
     SimulatedPlatform& platform_;
     std::ostream& out_;
+    std::int64_t budget_;
+    std::int64_t budgetLeft_;
     int line_ = 0;
     int errors_ = 0;
+    bool readFailed_ = false;
+    bool writeFailed_ = false;
+    int readErrno_ = 0;
+    std::string readError_;
+    std::string writeError_;
 };
 
 inline constexpr std::string_view scriptHelp = R"(usage: quince-script [FILE]
@@ -43,14 +87,17 @@ Plays Quince's scenes without a screen. Reads commands from FILE, or from
 standard input when FILE is missing or is "-", one command per line. The
 menu scene "Intro" is loaded first, as when the app opens. A # starts a
 comment that runs to the end of the line, except in type, which takes the
-whole rest of its line as the text.
+whole rest of its line as the text. Carriage returns at the end of a line
+are ignored, so CR LF line ends work too.
 
   load NAME    load scene NAME, as the menu would; its screen start runs
   frame [N]    N frame refreshes (default 1, at most 1000000)
   press OP     press the first visible button bound to operation OP
   type TEXT    the rest of the line becomes the text of the scene's input
                field, as typed by a player (so not into a hidden field)
-  wait MS      advance the simulated clock by MS milliseconds
+  wait MS      advance the simulated clock by MS milliseconds (at most
+               1000000000000; the clock goes no further than
+               1000000000000000000)
   dump         print the state of the scene's fields as one JSON line
 
 dump prints {"scene": NAME, "opened": [ADDRESS, ...], "fields": {FIELD: STATE,
@@ -64,9 +111,18 @@ The clock starts at 0 and moves only with wait, and by 1 ms after every
 
 A line that cannot be carried out (an unknown command, scene or operation, a
 hidden button or field, a bad number) prints {"error": "..."} and changes
-nothing.
-Exit status: 0 when every line was carried out, 1 when some line failed,
-2 when FILE cannot be read.
+nothing. An error quotes at most the first 40 bytes of what it refuses.
+
+Bounds, so that a short script cannot run for long: a line holds at most 4096 bytes
+(its line end not counted); a longer one is an error, and the script goes on
+at the next line. A script has 5000000 units of work: each frame refresh
+and each wait costs 1, a dump 100, a load, a press or a type 200. A line
+that would spend more than is left is an error; later lines that fit still
+run. A refused line spends nothing.
+
+Exit status: 0 when every line was carried out, 1 when some line failed or
+the output could not be written (a message on standard error says why), 2
+when FILE cannot be read, at the start or part way through.
 )";
 
 } // namespace quince
