@@ -1,5 +1,7 @@
 #include "games/menu.hpp"
 
+#include "games/cambio_escena.hpp"
+
 #include "games/registry.hpp"
 #include "games/scene_kit.hpp"
 #include "shell/theme.hpp"
@@ -77,7 +79,7 @@ void arrange(DisplayObject& root) {
 
 std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     auto scene = std::make_unique<Scene>(std::string(menuScene));
-    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& cambio = makeCambioEscena(*scene, context.navigator);
     auto& root = scene->root();
     root.look = kit::rectangle(theme::background);
 

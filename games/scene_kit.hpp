@@ -4,7 +4,9 @@
 // shares, binding a family of operations, looks and bold labels named for what
 // they are, and the card with a caption over a big number.
 
+#include "games/cambio_escena.hpp"
 #include "games/game_class.hpp"
+#include "games/top_bar.hpp"
 #include "shell/scene.hpp"
 #include "shell/theme.hpp"
 
@@ -61,7 +63,7 @@ std::unique_ptr<Scene> makeGameScene(SceneContext& context, std::string_view nam
                                      LayOut&& layOut, Args&&... args) {
     auto scene = std::make_unique<Scene>(std::string(name));
     auto& game = scene->template makeGame<G>(std::forward<Args>(args)...);
-    auto& cambio = scene->makeCambioEscena(context.navigator);
+    auto& cambio = makeCambioEscena(*scene, context.navigator);
     auto& content = theme::addGameFrame(*scene, cambio, title, newGameOperation);
     std::forward<LayOut>(layOut)(*scene, game, content);
     return scene;

@@ -2,6 +2,7 @@
 
 #include "games/menu.hpp"
 #include "games/registry.hpp"
+#include "games/top_bar.hpp"
 #include "play/save_file.hpp"
 #include "shell/theme.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/cambio_escena.hpp"
+#include "shell/navigator.hpp"
 #include "shell/clock.hpp"
 #include "shell/scene.hpp"
 

@@ -9,13 +9,11 @@ Scene::Scene(std::string name)
     : name_(std::move(name)), serial_(++scenesMade),
       root_(std::make_unique<DisplayObject>("root", Rect{0, 0, width, height})) {}
 
-// The game holds pointers into the tree: it goes first.
+// The game holds pointers into the tree: it goes first, then what the scene
+// keeps for it, then the tree.
 Scene::~Scene() {
     game_.reset();
-}
-
-CambioEscena& Scene::makeCambioEscena(Navigator& navigator) {
-    return cambio_.emplace(navigator);
+    kept_.clear();
 }
 
 Button* Scene::findButton(std::string_view operation) const {

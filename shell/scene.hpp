@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/cambio_escena.hpp"
 #include "shell/clock.hpp"
 #include "shell/element.hpp"
 #include "shell/game_state.hpp"
+#include "shell/navigator.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -83,8 +83,14 @@ public:
     }
     bool setGameState(std::span<const std::int32_t> row) { return writeGame_ && writeGame_(row); }
 
-    CambioEscena& makeCambioEscena(Navigator& navigator);
-    CambioEscena* cambioEscena() { return cambio_ ? &*cambio_ : nullptr; }
+    // An object the scene keeps alive with it (its menu object): made last,
+    // after the game is gone, before the tree goes.
+    template <class T, class... Args> T& keep(Args&&... args) {
+        auto kept = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *kept;
+        kept_.push_back(std::move(kept));
+        return ref;
+    }
 
     // Records `element` under a public field name and hands it back, so that a
     // factory can write `game.Ganaste = &scene.expose("Ganaste", banner);`.
@@ -111,7 +117,7 @@ private:
     std::unique_ptr<Game> game_;
     std::function<std::vector<std::int32_t>()> readGame_;
     std::function<bool(std::span<const std::int32_t>)> writeGame_;
-    std::optional<CambioEscena> cambio_;
+    std::vector<std::shared_ptr<void>> kept_;
     std::vector<Field> fields_;
 };
 

@@ -60,19 +60,9 @@ DisplayObject& addPanels(Scene& scene, DisplayObject& parent, G& game, Rect play
     return *game.todo;
 }
 
-// The background and the top bar of a game screen: the way back to the menu on
-// the left, the title, and a new-game button that loads the scene afresh through
-// the menu operation `newGameOperation`. Gives the area below the bar.
-DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view title,
-                            std::string_view newGameOperation);
-
+// The height of a game screen's top bar, and the width of each key in it
+// beyond the game's own: at the smallest window a finger still finds it.
 inline constexpr float barHeight = 150;
-
-// Makes room in a game's top bar for controls that are not the game's own
-// (a hint, undo and redo), `width` wide beside "Nueva", and gives the empty
-// group to put them in; null in a scene without the top bar. Each control is
-// `toolWidth` wide: at the smallest window a finger still finds it.
 inline constexpr float toolWidth = 70;
-DisplayObject* addTools(Scene& scene, float width);
 
 } // namespace quince::theme

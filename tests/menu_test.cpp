@@ -1,6 +1,6 @@
 #include "scene_fixture.hpp"
 
-#include "shell/cambio_escena.hpp"
+#include "games/cambio_escena.hpp"
 
 #include <array>
 #include <cstdint>
@@ -65,7 +65,7 @@ TEST_F(MenuTest, EveryMenuButtonLoadsItsSceneOnceTheSceneExists) {
 
 TEST_F(MenuTest, IntroFromTheMenuLoadsTheMenuAgain) {
     const auto before = host.scene()->serial();
-    host.scene()->cambioEscena()->Intro();
+    CambioEscena(host).Intro();
     EXPECT_EQ(sceneName(), "Intro");
     EXPECT_NE(host.scene()->serial(), before);
 }

@@ -37,7 +37,7 @@ private:
 std::unique_ptr<Scene> makePanelScene(SceneContext& context) {
     auto scene = std::make_unique<Scene>("Panel");
     auto& game = scene->makeGame<PanelGame>();
-    auto& cambio = scene->makeCambioEscena(context.navigator);
+    Navigator& navigator = context.navigator;
     auto& root = scene->root();
     game.todo = &scene->expose("todo", root.add<DisplayObject>("todo", Rect{0, 0, 720, 1000}));
     game.informacion = &scene->expose(
@@ -49,8 +49,8 @@ std::unique_ptr<Scene> makePanelScene(SceneContext& context) {
     // One button inside the play panel, one over it outside.
     game.todo->add<Button>("dentro", Rect{0, 0, 100, 100}).bind("Dentro", [] {});
     // Loads another scene, then keeps using its own game object: must be safe.
-    game.todo->add<Button>("salir", Rect{100, 0, 100, 100}).bind("Salir", [&game, &cambio] {
-        cambio.Intro();
+    game.todo->add<Button>("salir", Rect{100, 0, 100, 100}).bind("Salir", [&game, &navigator] {
+        navigator.loadScene("Intro");
         game.Informacion();
     });
     return scene;

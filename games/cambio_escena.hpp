@@ -1,20 +1,13 @@
 #pragma once
 
+#include "shell/navigator.hpp"
+#include "shell/scene.hpp"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 namespace quince {
-
-// How the menu object reaches the host: change scene, or open a web address.
-class Navigator {
-public:
-    virtual void loadScene(std::string_view name) = 0;
-    virtual void openUrl(std::string_view address) = 0;
-
-protected:
-    ~Navigator() = default;
-};
 
 // Only a plain https address is handed to the browser: the setting may come from
 // anywhere, another scheme could start a program or open a file, and the desktop's
@@ -27,26 +20,28 @@ bool isSafeStoreAddress(std::string_view address);
 std::string defaultStoreAddress();
 
 // The menu's buttons, and every game's way back to the menu or into a new game.
+// Each operation is named after its game; the game table says which scene it
+// loads (LaBobma loads "Reversi", Molino the classic "MolinoOri").
 class CambioEscena {
 public:
     explicit CambioEscena(Navigator& navigator) : navigator_(navigator) {}
 
-    void Intro() { navigator_.loadScene("Intro"); }
-    void UnoSolo() { navigator_.loadScene("UnoSolo"); }
-    void Solito() { navigator_.loadScene("Solito"); }
-    void Veintiuno() { navigator_.loadScene("Veintiuno"); }
-    void LaBobma() { navigator_.loadScene("Reversi"); }
-    void MolinoVolador() { navigator_.loadScene("Molino"); }
-    void Molino() { navigator_.loadScene("MolinoOri"); }
-    void MasMenos() { navigator_.loadScene("MasMenos"); }
-    void Tateti() { navigator_.loadScene("Tateti"); }
-    void MayorMenor() { navigator_.loadScene("MayorMenor"); }
-    void Numero4() { navigator_.loadScene("Numero4"); }
-    void Luces() { navigator_.loadScene("Luces"); }
-    void Preso() { navigator_.loadScene("Preso"); }
-    void Tateti5() { navigator_.loadScene("Tateti5"); }
-    void Papa() { navigator_.loadScene("Papa"); }
-    void CuLinea() { navigator_.loadScene("CuLinea"); }
+    void Intro() { load("Intro"); }
+    void UnoSolo() { load("UnoSolo"); }
+    void Solito() { load("Solito"); }
+    void Veintiuno() { load("Veintiuno"); }
+    void LaBobma() { load("LaBobma"); }
+    void MolinoVolador() { load("MolinoVolador"); }
+    void Molino() { load("Molino"); }
+    void MasMenos() { load("MasMenos"); }
+    void Tateti() { load("Tateti"); }
+    void MayorMenor() { load("MayorMenor"); }
+    void Numero4() { load("Numero4"); }
+    void Luces() { load("Luces"); }
+    void Preso() { load("Preso"); }
+    void Tateti5() { load("Tateti5"); }
+    void Papa() { load("Papa"); }
+    void CuLinea() { load("CuLinea"); }
     void Velmora();
 
     // The store page of the companion app; a build setting.
@@ -62,7 +57,12 @@ public:
     static void (CambioEscena::*operation(std::string_view name))();
 
 private:
+    void load(std::string_view operation);
+
     Navigator& navigator_;
 };
+
+// The scene's own menu object, kept by the scene for as long as it lives.
+CambioEscena& makeCambioEscena(Scene& scene, Navigator& navigator);
 
 } // namespace quince

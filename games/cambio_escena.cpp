@@ -1,4 +1,6 @@
-#include "shell/cambio_escena.hpp"
+#include "games/cambio_escena.hpp"
+
+#include "games/registry.hpp"
 
 #include "velmora_url.hpp"
 
@@ -99,6 +101,15 @@ bool isSafeStoreAddress(std::string_view address) {
 
 std::string defaultStoreAddress() {
     return generated::velmoraUrl;
+}
+
+void CambioEscena::load(std::string_view operation) {
+    if (const GameEntry* game = findOperation(operation))
+        navigator_.loadScene(game->scene);
+}
+
+CambioEscena& makeCambioEscena(Scene& scene, Navigator& navigator) {
+    return scene.keep<CambioEscena>(navigator);
 }
 
 void CambioEscena::Velmora() {
