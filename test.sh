@@ -27,7 +27,8 @@ else
     echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
     exit 1
   fi
-  tail -n 1 build-fuzz/fuzz.log
+  # Its last status line: edges (cov) and features (ft) reached, inputs a second.
+  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/fuzz.log || tail -n 1 build-fuzz/fuzz.log
   rm -rf "$corpus"
 fi
 
