@@ -20,6 +20,7 @@
 // run, since what no run shows, no run has checked either.
 
 #include "tests/fuzz/press_fuzzer.hpp"
+#include "games/cambio_escena.hpp"
 #include "games/registry.hpp"
 #include "shell/random.hpp"
 #include "tools/script.hpp"
