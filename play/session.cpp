@@ -80,7 +80,7 @@ void Session::enterScene(Scene& scene) {
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
-    lastInputAt_ = clock_.ticks();
+    lastInputAt_ = clock_.peek();
     ++position_;
     addTools(scene);
     addHintNote(scene);
@@ -258,7 +258,7 @@ void Session::showHint() {
     if (!advice->text.empty())
         host_.setFieldText(advice->text);
     hinted_ = advice->press && scene ? scene->findButton(*advice->press) : nullptr;
-    const std::int64_t now = clock_.ticks();
+    const std::int64_t now = clock_.peek();
     hintUntil_ = now + hintMs;
     if (hintNote_ && hintBox_) {
         hintNote_->setText(advice->note);
@@ -367,7 +367,7 @@ template <class F> auto Session::recorded(F&& input) {
         if (Snapshot after = capture(*scene); after != *before)
             history_.step(std::move(*before));
     }
-    lastInputAt_ = clock_.ticks();
+    lastInputAt_ = clock_.peek();
     ++position_;
     if (!control && hintUntil_)
         hintUntil_ = lastInputAt_; // a move ends the hint at the next frame
@@ -399,6 +399,10 @@ bool Session::computersTurn() const {
     return (side == 1 || side == 2) && sides_[static_cast<std::size_t>(side)] != Level::Person;
 }
 
+bool Session::computerDue() {
+    return computersTurn() && clock_.peek() - lastInputAt_ >= thinkMs;
+}
+
 Level Session::player(int side) const {
     return (side == 1 || side == 2) && opponent_ ? sides_[static_cast<std::size_t>(side)]
                                                  : Level::Person;
@@ -413,7 +417,7 @@ bool Session::setPlayer(int side, Level level) {
     sides_[static_cast<std::size_t>(side)] = level;
     levels_[scene->name()] = sides_;
     // The computer's time to think starts now, not at the last move.
-    lastInputAt_ = clock_.ticks();
+    lastInputAt_ = clock_.peek();
     ++position_;
     showPlayers();
     saveDue_ = inGame_;
@@ -433,7 +437,7 @@ std::optional<Advice> Session::hint() {
     const Scene* scene = host_.scene();
     if (!engine_ || !scene || !scene->game())
         return std::nullopt;
-    return engine_->advise(*scene->game(), static_cast<std::uint64_t>(clock_.ticks()));
+    return engine_->advise(*scene->game(), static_cast<std::uint64_t>(clock_.peek()));
 }
 
 void Session::think() {
@@ -442,7 +446,7 @@ void Session::think() {
         search_ = {};
         return;
     }
-    const std::int64_t now = clock_.ticks();
+    const std::int64_t now = clock_.peek();
     if (now - lastInputAt_ < thinkMs)
         return;
     const Game& game = *scene->game();
@@ -471,7 +475,7 @@ void Session::think() {
     computerPressing_ = false;
     if (host_.scene() == scene) {
         lastMove_ = scene->findButton(*press);
-        lastMoveUntil_ = clock_.ticks() + markMs;
+        lastMoveUntil_ = clock_.peek() + markMs;
     }
 }
 
@@ -485,7 +489,7 @@ bool Session::undo() {
     const bool done = undoAllowed_ && scene && history_.undo(*scene);
     if (done)
         takeBackComputerReplies(false);
-    lastInputAt_ = clock_.ticks();
+    lastInputAt_ = clock_.peek();
     ++position_;
     saveDue_ = saveDue_ || done;
     saveIfChanged();
@@ -499,7 +503,7 @@ bool Session::redo() {
     const bool done = undoAllowed_ && scene && history_.redo(*scene);
     if (done)
         takeBackComputerReplies(true);
-    lastInputAt_ = clock_.ticks();
+    lastInputAt_ = clock_.peek();
     ++position_;
     saveDue_ = saveDue_ || done;
     saveIfChanged();
@@ -686,7 +690,7 @@ void Session::frame() {
     followScene();
     saveIfChanged();
     think();
-    const std::int64_t now = clock_.ticks();
+    const std::int64_t now = clock_.peek();
     if (lastMove_ && now >= lastMoveUntil_)
         lastMove_ = nullptr;
     if (hintUntil_ && now >= hintUntil_) {
@@ -700,7 +704,7 @@ void Session::frame() {
 std::optional<std::int64_t> Session::nextWake() {
     std::optional<std::int64_t> wake;
     const auto due = [&](std::int64_t at) { wake = wake ? std::min(*wake, at) : at; };
-    const std::int64_t now = clock_.ticks();
+    const std::int64_t now = clock_.peek();
     if (wantsText())
         due(now - now % caretBlinkMs + caretBlinkMs);
     if (computersTurn())
@@ -716,7 +720,7 @@ std::optional<std::int64_t> Session::nextWake() {
 Overlay Session::overlay() {
     followScene();
     const InputField* typing = host_.typingField();
-    const std::int64_t now = clock_.ticks();
+    const std::int64_t now = clock_.peek();
     Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
               ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
               typing && (now / caretBlinkMs) % 2 == 0};

@@ -100,6 +100,10 @@ public:
     Level player(int side) const;
     // The side whose press is due is the computer's.
     bool computersTurn() const;
+    // And its time to think is up: the next frame asks the engine for a press.
+    bool computerDue();
+    // The computer can play a side in this scene.
+    bool canPlay() const { return opponent_; }
     // When true the computer's search runs beside the frames (the app, where
     // a frame must never wait for it); otherwise in the frame that finds it
     // due, which keeps scripts and tests to one thread.

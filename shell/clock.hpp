@@ -2,9 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace quince {
 
@@ -13,12 +10,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::int64_t ticks() = 0;
-};
-
-// Everything the host needs from the machine it runs on.
-class Platform : public Clock {
-public:
-    virtual void openUrl(std::string_view address) = 0;
+    // The tick count for timing that is not the games' (when the computer
+    // presses, how long a mark stays): a simulated clock gives it without
+    // counting a read, so that watching the time never changes a draw.
+    virtual std::int64_t peek() { return ticks(); }
 };
 
 // A clock that moves only when told to, and by 1 ms after every 1,000 reads, as a
@@ -37,21 +32,11 @@ public:
     // The tick count, without counting as a read: looking must not move the
     // clock, or the random numbers of everything after would change.
     std::int64_t current() const { return ticks_; }
+    std::int64_t peek() override { return ticks_; }
 
 private:
     std::int64_t ticks_ = 0;
     int reads_ = 0;
-};
-
-// The platform of tests and of the script tool: a simulated clock and a browser
-// that only writes down what it was asked to open.
-class SimulatedPlatform : public Platform {
-public:
-    std::int64_t ticks() override { return clock.ticks(); }
-    void openUrl(std::string_view address) override { opened.emplace_back(address); }
-
-    SimulatedClock clock;
-    std::vector<std::string> opened;
 };
 
 } // namespace quince

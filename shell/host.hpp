@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/navigator.hpp"
-#include "shell/clock.hpp"
+#include "shell/platform.hpp"
 #include "shell/scene.hpp"
 
 #include <cstdint>

@@ -230,11 +230,11 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
             SimulatedPlatform p;
             Host h(p, sceneTable());
             h.load("Intro");
-            play::Session s(h, p);
             std::ostringstream sink;
             ScriptRunner runner(h, p, sink);
             for (std::size_t i = 0; i < cut; ++i)
                 runner.runLine(lines[i]);
+            play::Session& s = runner.session();
             s.frame();
             if (!h.scene() || h.scene()->name() != game.scene)
                 continue;

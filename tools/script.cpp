@@ -2,9 +2,13 @@
 
 #include "tools/json.hpp"
 
+#include "play/storage.hpp"
+
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <ios>
 #include <istream>
 #include <ostream>
@@ -138,10 +142,14 @@ int errnoOf(const std::exception& e) {
 } // namespace
 
 std::string dumpState(const Host& host, const SimulatedPlatform& platform) {
+    return dumpState(host, platform.opened);
+}
+
+std::string dumpState(const Host& host, const std::vector<std::string>& opened) {
     const Scene* scene = host.scene();
     std::string out = "{\"scene\": " + json::quote(scene ? scene->name() : "") + ", \"opened\": [";
-    for (std::size_t i = 0; i < platform.opened.size(); ++i)
-        out += (i ? ", " : "") + json::quote(platform.opened[i]);
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        out += (i ? ", " : "") + json::quote(opened[i]);
     out += "], \"fields\": {";
     if (scene) {
         bool first = true;
@@ -152,6 +160,118 @@ std::string dumpState(const Host& host, const SimulatedPlatform& platform) {
         }
     }
     return out + "}}";
+}
+
+ScriptRunner::ScriptRunner(Host& host, SimulatedPlatform& platform, std::ostream& out,
+                           std::int64_t budget)
+    : ownSession_(std::make_unique<play::Session>(host, platform)), session_(*ownSession_),
+      host_(host), clock_(&platform.clock), opened_(platform.opened), out_(out), budget_(budget),
+      budgetLeft_(budget) {}
+
+ScriptRunner::ScriptRunner(play::Session& session, SimulatedClock* clock,
+                           const std::vector<std::string>& opened, std::ostream& out,
+                           std::int64_t budget)
+    : session_(session), host_(session.host()), clock_(clock), opened_(opened), out_(out),
+      budget_(budget), budgetLeft_(budget) {}
+
+ScriptRunner::~ScriptRunner() = default;
+
+bool ScriptRunner::frames(long long count) {
+    for (long long i = 0; i < count; ++i) {
+        // A frame in which the computer presses may search for a while: it is
+        // paid for when it comes, and the frames stop when it cannot be.
+        if (session_.computerDue()) {
+            if (!spend(searchCost))
+                return false;
+        }
+        session_.frame();
+    }
+    return true;
+}
+
+bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view argument, bool& done) {
+    done = true;
+    if (command == "undo" || command == "redo") {
+        if (!argument.empty())
+            return fail(quoted(command) + " takes no argument");
+        if (!session_.undoAllowed())
+            return fail("this scene has no undo");
+        const bool forward = command == "redo";
+        if (!afford(pressCost))
+            return false;
+        if (!(forward ? session_.redo() : session_.undo()))
+            return fail(forward ? "there is nothing to redo" : "there is nothing to undo");
+        budgetLeft_ -= pressCost;
+        return true;
+    }
+    if (command == "save") {
+        if (argument.empty())
+            return fail("save needs a file name");
+        const std::optional<std::string> text = session_.saveText();
+        if (!text)
+            return fail("there is no game on show to save");
+        if (!spend(fileCost))
+            return false;
+        if (const std::string error = play::writeFileAtomically(std::string(argument), *text);
+            !error.empty())
+            return fail(error);
+        return true;
+    }
+    if (command == "restore") {
+        if (argument.empty())
+            return fail("restore needs a file name");
+        if (!spend(fileCost))
+            return false;
+        std::ifstream file{std::string(argument), std::ios::binary};
+        if (!file)
+            return fail("cannot read " + quoted(argument) + ": " + std::strerror(errno));
+        // A save is small; anything much larger is not one, and is not read whole.
+        constexpr std::size_t maxSave = 16 * 1024 * 1024;
+        std::string text(maxSave + 1, '\0');
+        file.read(text.data(), static_cast<std::streamsize>(text.size()));
+        if (file.bad())
+            return fail("cannot read " + quoted(argument));
+        text.resize(static_cast<std::size_t>(file.gcount()));
+        if (text.size() > maxSave)
+            return fail(quoted(argument) + " is too large to be a saved game");
+        std::string why;
+        if (!session_.resumeFrom(text, &why))
+            return fail("cannot restore " + quoted(argument) + ": " + why);
+        return true;
+    }
+    if (command == "computer") {
+        const auto space = argument.find_first_of(" \t");
+        long long side = 0, level = 0;
+        if (space == std::string_view::npos || !parseCount(argument.substr(0, space), 2, side) ||
+            side < 1 || !parseCount(trim(argument.substr(space + 1)), 3, level))
+            return fail("computer takes a side (1 or 2) and a level from 0 to 3, not " +
+                        quoted(argument));
+        if (!session_.setPlayer(static_cast<int>(side), static_cast<Level>(level)))
+            return fail(session_.canPlay() ? "this game has no level " + std::to_string(level)
+                                           : "the computer cannot play in this scene");
+        return true;
+    }
+    if (command == "hint") {
+        if (!argument.empty())
+            return fail("'hint' takes no argument");
+        if (!spend(searchCost))
+            return false;
+        const std::optional<Advice> advice = session_.hint();
+        std::string line = "{\"hint\": ";
+        if (advice && advice->solvable && advice->press) {
+            line += json::quote(*advice->press);
+            if (!advice->text.empty())
+                line += ", \"text\": " + json::quote(advice->text);
+        } else {
+            line += "null";
+            if (advice && !advice->solvable)
+                line += ", \"solvable\": false";
+        }
+        out_ << line << "}\n";
+        return true;
+    }
+    done = false;
+    return false;
 }
 
 bool ScriptRunner::fail(const std::string& message) {
@@ -214,7 +334,7 @@ bool ScriptRunner::runLine(std::string_view raw) {
             return fail("the input field is hidden");
         if (!spend(typeCost))
             return false;
-        field->setText(rest);
+        session_.setFieldText(rest);
         return true;
     }
 
@@ -241,9 +361,7 @@ bool ScriptRunner::runLine(std::string_view raw) {
             return fail("frame takes a count from 0 to 1000000, not " + quoted(argument));
         if (!spend(count * frameCost))
             return false;
-        for (long long i = 0; i < count; ++i)
-            host_.frame();
-        return true;
+        return frames(count);
     }
     if (command == "press") {
         if (argument.empty())
@@ -252,7 +370,7 @@ bool ScriptRunner::runLine(std::string_view raw) {
         // does not happen costs nothing, as it changes nothing.
         if (!afford(pressCost))
             return false;
-        switch (host_.press(argument)) {
+        switch (session_.press(argument)) {
         case Host::Press::Done:
             budgetLeft_ -= pressCost;
             return true;
@@ -267,21 +385,25 @@ bool ScriptRunner::runLine(std::string_view raw) {
         long long ms = 0;
         if (!parseCount(argument, 1'000'000'000'000LL, ms))
             return fail("wait takes milliseconds from 0 to 1000000000000, not " + quoted(argument));
-        if (platform_.clock.current() > clockLimit - ms)
+        if (!clock_)
+            return fail("the clock here is a real one, which a script cannot move");
+        if (clock_->current() > clockLimit - ms)
             return fail("the clock goes no further than " + std::to_string(clockLimit) +
-                        " ms; it is at " + std::to_string(platform_.clock.current()));
+                        " ms; it is at " + std::to_string(clock_->current()));
         if (!spend(waitCost))
             return false;
-        platform_.clock.wait(ms);
+        clock_->wait(ms);
         return true;
     }
     if (command == "dump") {
         if (!noArgument() || !spend(dumpCost))
             return false;
-        out_ << dumpState(host_, platform_) << '\n';
+        out_ << dumpState(host_, opened_) << '\n';
         return true;
     }
-    return fail("unknown command " + quoted(command));
+    bool known = false;
+    const bool done = runPlayCommand(command, argument, known);
+    return known ? done : fail("unknown command " + quoted(command));
 }
 
 int ScriptRunner::run(std::istream& in) {

@@ -1,22 +1,27 @@
 #pragma once
 
+#include "play/session.hpp"
 #include "shell/clock.hpp"
 #include "shell/host.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince {
 
 // The state of the current scene as one line of JSON: its name, the addresses
 // opened so far, and every public field of the game with its element's state.
 std::string dumpState(const Host& host, const SimulatedPlatform& platform);
+std::string dumpState(const Host& host, const std::vector<std::string>& opened);
 
-// Carries out quince-script commands one line at a time against a host that
-// runs on a simulated platform. Results and errors go to `out`, one JSON line each.
+// Carries out quince-script commands one line at a time through a play
+// session, as a player's fingers would: so undo, saving and the computer see
+// every press. Results and errors go to `out`, one JSON line each.
 //
 // Whatever the input, memory stays bounded and so does the work the commands
 // do: a line longer than maxLineBytes is refused without being held whole,
@@ -35,13 +40,23 @@ public:
     static constexpr std::int64_t typeCost = 200;
     static constexpr std::int64_t loadCost = 200;
     static constexpr std::int64_t pressCost = 200;
+    // Saving and restoring read or write a file; a hint or a computer's press
+    // may search for up to a second.
+    static constexpr std::int64_t fileCost = 1'000;
+    static constexpr std::int64_t searchCost = 500'000;
     // wait goes no further: the games that retry until the tick moves need
     // the clock to have somewhere to move to.
     static constexpr std::int64_t clockLimit = 1'000'000'000'000'000'000;
 
+    // On a simulated platform, with a session of its own.
     ScriptRunner(Host& host, SimulatedPlatform& platform, std::ostream& out,
-                 std::int64_t budget = defaultBudget)
-        : host_(host), platform_(platform), out_(out), budget_(budget), budgetLeft_(budget) {}
+                 std::int64_t budget = defaultBudget);
+    // Through a front end's own session: `clock` is null where the clock is
+    // real (wait is then refused), and `opened` lists the addresses opened.
+    ScriptRunner(play::Session& session, SimulatedClock* clock,
+                 const std::vector<std::string>& opened, std::ostream& out,
+                 std::int64_t budget = defaultBudget);
+    ~ScriptRunner();
 
     // False when the line could not be carried out (an error line was printed).
     bool runLine(std::string_view line);
@@ -50,6 +65,7 @@ public:
     int run(std::istream& in);
 
     int errors() const { return errors_; }
+    play::Session& session() { return session_; }
     std::int64_t budgetLeft() const { return budgetLeft_; }
     // After run(): reading `in` failed before its end (an error, not end of
     // file), and why, in the system's words when it gave any. run() then
@@ -67,8 +83,14 @@ private:
     bool afford(std::int64_t cost);
     void checkOutput();
 
+    bool runPlayCommand(std::string_view command, std::string_view argument, bool& done);
+    bool frames(long long count);
+
+    std::unique_ptr<play::Session> ownSession_;
+    play::Session& session_;
     Host& host_;
-    SimulatedPlatform& platform_;
+    SimulatedClock* clock_;
+    const std::vector<std::string>& opened_;
     std::ostream& out_;
     std::int64_t budget_;
     std::int64_t budgetLeft_;
@@ -99,6 +121,22 @@ are ignored, so CR LF line ends work too.
                1000000000000; the clock goes no further than
                1000000000000000000)
   dump         print the state of the scene's fields as one JSON line
+  undo         take back the last step (a press that changed the game); an
+               error where there is none or the scene has no undo
+  redo         put forward the last step taken back; an error where there is none
+  save FILE    write the game on show to FILE as the app saves it
+  restore FILE load the game saved in FILE and put its state back, undo
+               history included, as the menu's "Seguir" does
+  computer P LEVEL
+               side P (1 moves first when the scene opens, or 2) is played by
+               the computer at LEVEL: 0 a person, 1 Facil, 2 Normal, 3 Dificil;
+               an error in a one-player scene or for a level the game lacks.
+               The computer presses during frame once half a second has
+               passed since the last input: wait 1000 and frame let it press.
+  hint         print {"hint": "OP"}, the press advised for the side to move;
+               {"hint": "Generar", "text": "0123"} in the code breaker (type
+               the text, then press); {"hint": null} when no press is due,
+               with "solvable": false where a puzzle cannot be finished
 
 dump prints {"scene": NAME, "opened": [ADDRESS, ...], "fields": {FIELD: STATE,
 ...}}, FIELD being a public field of the game (arrays as Name[k]) and STATE
@@ -118,7 +156,9 @@ Bounds, so that a short script cannot run for long: a line holds at most 4096 by
 at the next line. A script has 5000000 units of work: each frame refresh
 and each wait costs 1, a dump 100, a load, a press or a type 200. A line
 that would spend more than is left is an error; later lines that fit still
-run. A refused line spends nothing.
+run. A refused line spends nothing. A save or a restore costs 1000, a hint
+and each press the computer makes 500000; frames stop short, with an error,
+when the computer is due to press and the budget cannot pay for it.
 
 Exit status: 0 when every line was carried out, 1 when some line failed or
 the output could not be written (a message on standard error says why), 2
