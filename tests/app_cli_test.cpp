@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,6 +69,11 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
     }
 }
 
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 TEST(AppCommandLine, NoDisplayIsSaidPlainlyInsteadOfPlayingUnseen) {
     const Outcome outcome =
         quince("--scene Tateti", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
@@ -74,6 +88,108 @@ TEST(AppCommandLine, ScreenshotToAnUnwritablePathFails) {
     EXPECT_NE(outcome.output.find("cannot write /nonexistent-dir/shot.png"), std::string::npos)
         << outcome.output;
 }
+
+std::set<std::string> entries(const std::string& folder) {
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+// Where a screenshot cannot be written. A failed write must say where and
+// why, exit 1, and leave the folder as it found it: an existing picture whole
+// and no half-written file beside it.
+struct WriteFailure {
+    const char* name;
+    const char* reason;
+};
+
+void PrintTo(const WriteFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
+class ScreenshotWriteFailure : public ::testing::TestWithParam<WriteFailure> {
+protected:
+    void SetUp() override {
+        folder_ = ::testing::TempDir() + "quince-write-" + GetParam().name + "-" +
+                  std::to_string(getpid());
+        ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0) << folder_;
+    }
+    void TearDown() override {
+        if (mounted_)
+            umount2(folder_.c_str(), MNT_DETACH);
+        for (const auto& name : entries(folder_)) {
+            if (name != "." && name != "..")
+                std::remove((folder_ + "/" + name).c_str());
+        }
+        rmdir(folder_.c_str());
+    }
+
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+TEST_P(ScreenshotWriteFailure, SaysWhereAndWhyAndLeavesTheFolderAsItWas) {
+    const std::string kind = GetParam().name;
+    std::string target = folder_ + "/shot.png", prefix;
+    const std::string old = "the picture from before\n";
+    if (kind == "full-device") {
+        target = "/dev/full";
+    } else if (kind == "missing-folder") {
+        target = folder_ + "/not-there/shot.png";
+    } else if (kind == "folder") {
+        target = folder_ + "/shot.png";
+        ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    } else if (kind == "full-filesystem") {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "mounting a small tmpfs needs root";
+        if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=16k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+        mounted_ = true;
+    } else if (kind == "file-size-limit") {
+        // The shell's limit counts 512- or 1024-byte blocks; both are far below a
+        // picture. Ignoring the signal makes the write fail with EFBIG instead.
+        prefix = "trap '' XFSZ; ulimit -f 8;";
+    }
+    const bool plainFile = kind == "full-filesystem" || kind == "file-size-limit";
+    if (plainFile) {
+        std::ofstream(target, std::ios::binary) << old;
+    }
+    const std::set<std::string> before = entries(folder_);
+
+    const Outcome outcome = quince("--screenshot " + target, prefix);
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    const std::string message = "cannot write " + target + ": " + GetParam().reason;
+    EXPECT_NE(outcome.output.find(message), std::string::npos)
+        << "want: " << message << "\ngot: " << outcome.output;
+    EXPECT_EQ(entries(folder_), before);
+    if (plainFile) {
+        EXPECT_TRUE(contents(target) == old) << "the picture from before was overwritten";
+    }
+    struct stat st {};
+    if (kind == "full-device") {
+        EXPECT_TRUE(stat(target.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) << "device replaced";
+    }
+    if (kind == "folder") {
+        EXPECT_TRUE(stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppCommandLine, ScreenshotWriteFailure,
+    ::testing::Values(WriteFailure{"full-device", "No space left on device"},
+                      WriteFailure{"full-filesystem", "No space left on device"},
+                      WriteFailure{"file-size-limit", "File too large"},
+                      WriteFailure{"missing-folder", "No such file or directory"},
+                      WriteFailure{"folder", "Is a directory"}),
+    [](const ::testing::TestParamInfo<WriteFailure>& info) {
+        std::string name = info.param.name;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(AppCommandLine, MissingFontFallsBackToTheSystemFont) {
     const std::string path = tempPng("font-fallback");

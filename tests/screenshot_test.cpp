@@ -8,8 +8,16 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quince::testing {
 namespace {
@@ -26,12 +34,12 @@ protected:
     }
 
     // Draws the current scene to a PNG and reads it back.
-    SDL_Surface* shoot() {
+    SDL_Surface* shoot() { return shoot(*host.scene(), QUINCE_SOURCE_DIR "/assets"); }
+    static SDL_Surface* shoot(const Scene& scene, const std::string& assetDir) {
         sdl::Fonts fonts;
         const std::string path =
             ::testing::TempDir() + "quince-screenshot-test-" + std::to_string(getpid()) + ".png";
-        const std::string error =
-            sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", path);
+        const std::string error = sdl::writeScreenshot(scene, fonts, assetDir, path);
         EXPECT_EQ(error, "");
         SDL_Surface* loaded = IMG_Load(path.c_str());
         EXPECT_NE(loaded, nullptr) << IMG_GetError();
@@ -94,6 +102,50 @@ TEST_F(ScreenshotTest, CrossMarkerHasSolidArmsAndAnOpenMiddleOfEachSide) {
     EXPECT_TRUE(near(pixel(shot, r.x + r.w / 2, r.y + 4), cell));
     EXPECT_TRUE(near(pixel(shot, r.x + 4, r.y + r.h / 2), cell));
     SDL_FreeSurface(shot);
+}
+
+// The picture goes in under another name and is renamed over the target:
+// the result must still be what writing the file in place gave.
+TEST_F(ScreenshotTest, ReplacingAPictureKeepsItsModeAndFollowsALink) {
+    load("Tateti");
+    sdl::Fonts fonts;
+    const std::string folder = ::testing::TempDir() + "quince-replace-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::string fresh = folder + "/fresh.png", old = folder + "/old.png",
+                      link = folder + "/link.png";
+    std::ofstream(old, std::ios::binary) << std::string(1 << 20, 'x');
+    ASSERT_EQ(chmod(old.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("old.png", link.c_str()), 0);
+    const mode_t umaskBefore = umask(022);
+    EXPECT_EQ(sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", fresh), "");
+    umask(umaskBefore);
+    EXPECT_EQ(sdl::writeScreenshot(*host.scene(), fonts, QUINCE_SOURCE_DIR "/assets", link), "");
+
+    struct stat st {};
+    ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a new picture takes the umask, as any new file";
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced by a file";
+    ASSERT_EQ(stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_LT(st.st_size, 1 << 20) << "the old bytes were not all replaced";
+    SDL_Surface* loaded = IMG_Load(old.c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_FreeSurface(loaded);
+
+    DIR* dir = opendir(folder.c_str());
+    ASSERT_NE(dir, nullptr);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "link.png", "old.png"}));
+    for (const auto& name : names)
+        std::remove((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorNotACrash) {
