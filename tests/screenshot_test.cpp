@@ -104,6 +104,97 @@ TEST_F(ScreenshotTest, CrossMarkerHasSolidArmsAndAnOpenMiddleOfEachSide) {
     SDL_FreeSurface(shot);
 }
 
+// A PNG with only its header: what the loader must judge a picture by.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    const auto number = [](std::string& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 255);
+    };
+    const auto crc = [](const std::string& bytes) {
+        std::uint32_t c = 0xFFFFFFFFu;
+        for (const char ch : bytes) {
+            c ^= static_cast<unsigned char>(ch);
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    std::string chunk = "IHDR";
+    number(chunk, width);
+    number(chunk, height);
+    chunk += std::string("\x08\x06\x00\x00\x00", 5); // 8-bit RGBA, not interlaced
+    std::string png = "\x89PNG\r\n\x1a\n";
+    number(png, 13);
+    png += chunk;
+    number(png, crc(chunk));
+    return png;
+}
+
+// A picture is refused by the size its header gives, before decoding it
+// (16000 x 16000 from a 1 MB file took 2 GB and seconds), and the scene is
+// drawn without it. Pictures are 4096 pixels a side at most; one that is not
+// a PNG at all is refused too, since its size was never checked.
+TEST_F(ScreenshotTest, PictureTooLargeOrNotAPngIsLeftOutWithAMessage) {
+    struct Case {
+        int width, height;
+        const char* format;  // "png", "bmp", or "header" for a header alone
+        const char* message; // nullptr: drawn, no message
+    };
+    const std::array<Case, 7> cases{{
+        {4096, 1, "png", nullptr},
+        {1, 4096, "png", nullptr},
+        {4097, 1, "png", "is 4097 x 1 pixels, larger than the 4096 x 4096"},
+        {1, 4097, "png", "is 1 x 4097 pixels, larger than the 4096 x 4096"},
+        {16000, 16000, "header", "is 16000 x 16000 pixels, larger than the 4096 x 4096"},
+        {8, 8, "bmp", "does not begin as a PNG file"},
+        {0, 0, "empty", "does not begin as a PNG file"},
+    }};
+    const std::string assets = ::testing::TempDir() + "quince-pictures-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(assets.c_str(), 0755), 0);
+    const std::string file = assets + "/cuadro.png";
+    for (const auto& c : cases) {
+        const std::string format = c.format;
+        if (format == "png" || format == "bmp") {
+            SDL_Surface* red =
+                SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA32);
+            ASSERT_NE(red, nullptr);
+            SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+            ASSERT_EQ(format == "png" ? IMG_SavePNG(red, file.c_str())
+                                      : SDL_SaveBMP(red, file.c_str()),
+                      0);
+            SDL_FreeSurface(red);
+        } else {
+            std::ofstream(file, std::ios::binary)
+                << (format == "header" ? pngHeader(c.width, c.height) : "");
+        }
+        // A 520-unit box, drawn at 1 pixel a unit: the one-pixel line or column
+        // that a long thin picture becomes runs through the box's centre.
+        Scene scene("Cuadro");
+        scene.root().add<ImageElement>("cuadro", Rect{100, 100, 520, 520}, "cuadro",
+                                       Colour{1, 1, 1, 1});
+        ::testing::internal::CaptureStderr();
+        SDL_Surface* shot = shoot(scene, assets);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(shot, nullptr);
+        const auto* p = static_cast<const Uint8*>(shot->pixels) + 360 * shot->pitch + 360 * 4;
+        const bool drawn = p[0] > 200 && p[1] < 50 && p[2] < 50;
+        SDL_FreeSurface(shot);
+        const std::string where =
+            std::to_string(c.width) + " x " + std::to_string(c.height) + " " + format + ": " + said;
+        if (c.message) {
+            EXPECT_FALSE(drawn) << where;
+            EXPECT_NE(said.find("quince: "), std::string::npos) << where;
+            EXPECT_NE(said.find(file), std::string::npos) << where;
+            EXPECT_NE(said.find(c.message), std::string::npos) << where;
+        } else {
+            EXPECT_TRUE(drawn) << where;
+            EXPECT_EQ(said, "") << where;
+        }
+    }
+    std::remove(file.c_str());
+    rmdir(assets.c_str());
+}
+
 // The picture goes in under another name and is renamed over the target:
 // the result must still be what writing the file in place gave.
 TEST_F(ScreenshotTest, ReplacingAPictureKeepsItsModeAndFollowsALink) {

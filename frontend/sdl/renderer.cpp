@@ -321,19 +321,72 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
     return w;
 }
 
+namespace {
+
+// Decoding costs four bytes a pixel, and the copy in the drawing format as
+// much again: a small file can hold a picture of gigabytes (16000 x 16000 is
+// 2 GB and seconds of work). The header says the size, so such a picture is
+// refused before any of that; the largest the app could use is far smaller.
+constexpr std::uint32_t largestPicture = 4096;
+
+// The PNG file at `path`, or null after saying why on stderr.
+SDL_Surface* loadPng(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
+                     SDL_GetError());
+        return nullptr;
+    }
+    // The signature, then the IHDR chunk, which PNG puts first: its length,
+    // its type, then width and height as big-endian 32-bit numbers.
+    constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[24] = {};
+    const bool read = SDL_RWread(file, head, 1, sizeof head) == sizeof head;
+    const auto number = [&head](int at) {
+        return static_cast<std::uint32_t>(head[at]) << 24 |
+               static_cast<std::uint32_t>(head[at + 1]) << 16 |
+               static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
+    };
+    const std::uint32_t width = number(16), height = number(20);
+    SDL_Surface* loaded = nullptr;
+    if (!read || std::memcmp(head, signature, sizeof signature) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        std::fprintf(stderr,
+                     "quince: cannot load the picture %s: it does not begin as a PNG file\n",
+                     path.c_str());
+    } else if (width > largestPicture || height > largestPicture) {
+        std::fprintf(stderr,
+                     "quince: the picture %s is %lu x %lu pixels, larger than the %lu x %lu the "
+                     "app loads; it is left out\n",
+                     path.c_str(), static_cast<unsigned long>(width),
+                     static_cast<unsigned long>(height), static_cast<unsigned long>(largestPicture),
+                     static_cast<unsigned long>(largestPicture));
+    } else if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
+                     SDL_GetError());
+    } else {
+        loaded = IMG_LoadTyped_RW(file, 0, "PNG");
+        if (!loaded)
+            std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
+                         IMG_GetError());
+    }
+    SDL_RWclose(file);
+    return loaded;
+}
+
+} // namespace
+
 SDL_Surface* SceneRenderer::picture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end())
         return it->second;
     const std::string path = assetDir_ + "/" + name + ".png";
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    SDL_Surface* surface = nullptr;
-    if (!loaded) {
-        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
-                     IMG_GetError());
-    } else {
-        surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
+    SDL_Surface* loaded = loadPng(path);
+    SDL_Surface* surface =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded && !surface)
+        std::fprintf(stderr, "quince: cannot convert the picture %s: %s\n", path.c_str(),
+                     SDL_GetError());
+    SDL_FreeSurface(loaded);
     pictures_.emplace(name, surface);
     return surface;
 }
