@@ -55,12 +55,22 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         int status;
         const char* message;
     };
-    const std::array<Case, 5> cases{{
+    const std::array<Case, 13> cases{{
         {"--scene Nada", 2, "there is no scene named \"Nada\""},
         {"--renderer vulkan", 2, "--renderer takes auto, software or gpu"},
         {"--scene", 2, "--scene needs a value"},
         {"--bogus", 2, "unknown option --bogus"},
         {"--script x.qs", 2, "--script goes with --screenshot"},
+        // An unset shell variable gives an empty value; it must not pass for
+        // no option at all (which would open a window instead of writing).
+        {"--screenshot ''", 2, "--screenshot needs a value, and it is empty"},
+        {"--screenshot x.png --script ''", 2, "--script needs a value, and it is empty"},
+        {"--scene=", 2, "--scene needs a value, and it is empty"},
+        {"--renderer software --screenshot x.png", 2, "--renderer is for the window"},
+        {"--screenshot=x.png --renderer=gpu", 2, "--renderer is for the window"},
+        {"--help=yes", 2, "--help takes no value"},
+        {"Tateti", 2, "unexpected argument Tateti"},
+        {"-- --scene Tateti", 2, "unexpected argument --scene"},
     }};
     for (const auto& c : cases) {
         const Outcome outcome = quince(c.arguments);
@@ -72,6 +82,51 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
 std::string contents(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// --opt=value and a closing -- mean what they mean to every GNU program.
+TEST(AppCommandLine, ValuesAfterAnEqualsSignAndAClosingDoubleDashAreUnderstood) {
+    const std::string spaced = tempPng("spaced"), joined = tempPng("joined"),
+                      menu = tempPng("menu");
+    const Outcome a = quince("--scene Tateti --screenshot " + spaced);
+    const Outcome b = quince("--scene=Tateti --screenshot=" + joined + " --");
+    const Outcome c = quince("--screenshot " + menu);
+    EXPECT_EQ(a.status, 0) << a.output;
+    EXPECT_EQ(b.status, 0) << b.output;
+    EXPECT_EQ(c.status, 0) << c.output;
+    EXPECT_TRUE(exists(joined));
+    EXPECT_TRUE(contents(joined) == contents(spaced)) << "--scene=Tateti did not open Tateti";
+    EXPECT_TRUE(contents(joined) != contents(menu)) << "--scene=Tateti opened the menu";
+    for (const auto& path : {spaced, joined, menu})
+        std::remove(path.c_str());
+}
+
+// Whatever was typed comes back printable: an escape sequence in a scene name
+// would otherwise reach the terminal and act on it.
+TEST(AppCommandLine, EchoedValuesShowControlCharactersAndBrokenUtf8Escaped) {
+    struct Case {
+        const char* shellWord; // printf format, to get any byte past the shell
+        const char* shown;
+    };
+    const std::array<Case, 5> cases{{
+        {R"(\033[2J\033]0;title\007)", R"(\x1b[2J\x1b]0;title\x07)"},
+        {R"(a\377b\300\200)", R"(a\xffb\xc0\x80)"},
+        {R"(\302\233c)", R"(\xc2\x9bc)"}, // U+009B, the one-byte CSI
+        {R"(\303\221and\303\272)", "\u00d1and\u00fa"},
+        {R"(back\\slash)", R"(back\\slash)"},
+    }};
+    for (const auto& c : cases) {
+        const Outcome outcome = quince(std::string("--scene \"$(printf '") + c.shellWord + "')\"");
+        EXPECT_EQ(outcome.status, 2) << c.shellWord;
+        EXPECT_NE(outcome.output.find(std::string("no scene named \"") + c.shown + "\""),
+                  std::string::npos)
+            << c.shellWord << "\n"
+            << outcome.output;
+        for (const char ch : outcome.output) {
+            const auto byte = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(byte >= 0x20 || ch == '\n') << c.shellWord << ": raw byte " << int(byte);
+        }
+    }
 }
 
 TEST(AppCommandLine, NoDisplayIsSaidPlainlyInsteadOfPlayingUnseen) {
@@ -190,6 +245,34 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
+
+// A script that cannot be read to its end has not been played: no picture of
+// a state nobody asked for, and the reason, as quince-script gives it.
+TEST(AppCommandLine, AScriptThatFailsToReadIsAnErrorNotAnEmptyScript) {
+    struct Case {
+        std::string script;
+        const char* reason;
+    };
+    const std::string folder =
+        ::testing::TempDir() + "quince-script-dir-" + std::to_string(getpid());
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const std::array<Case, 3> cases{{
+        {folder, "Is a directory"},
+        {"/proc/self/mem", "Input/output error"},
+        {folder + "/missing.qs", "No such file or directory"},
+    }};
+    for (const auto& c : cases) {
+        const std::string path = tempPng("unread-script");
+        const Outcome outcome = quince("--screenshot " + path + " --script " + c.script);
+        EXPECT_EQ(outcome.status, 2) << c.script << "\n" << outcome.output;
+        const std::string message = "quince: cannot read " + c.script + ": " + c.reason;
+        EXPECT_NE(outcome.output.find(message), std::string::npos)
+            << "want: " << message << "\ngot: " << outcome.output;
+        EXPECT_FALSE(exists(path)) << c.script;
+        std::remove(path.c_str());
+    }
+    rmdir(folder.c_str());
+}
 
 TEST(AppCommandLine, MissingFontFallsBackToTheSystemFont) {
     const std::string path = tempPng("font-fallback");

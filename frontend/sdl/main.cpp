@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #ifndef QUINCE_ASSET_DIR
 #define QUINCE_ASSET_DIR "assets"
@@ -32,16 +33,71 @@ Quince: fifteen small games behind one menu.
 
   --scene NAME        open the scene NAME instead of the menu ("Intro")
   --font FILE.ttf     draw text with this font instead of the system's sans face
-  --screenshot FILE   draw one frame offscreen (no display needed) and write it
-                      as a PNG, after running the --script, if any
+  --screenshot FILE   draw one frame offscreen (no display needed, always with
+                      SDL's software renderer) and write it as a PNG, after
+                      running the --script, if any
   --script FILE       quince-script commands to run before the screenshot
-  --renderer WHICH    auto (the default: the GPU's renderer when the machine has
-                      a GPU, SDL's software renderer otherwise), software or gpu
+  --renderer WHICH    for the window: auto (the default: the GPU's renderer when
+                      the machine has a GPU, SDL's software renderer otherwise),
+                      software or gpu
   --help              this text
+
+A value may also follow its option after "=" (--scene=Tateti); no value may be
+empty. "--" ends the options, and the app takes no other arguments.
+Exit status: 0 when all went well, 1 when the window, the screenshot or a
+script line failed, 2 for a mistake on the command line or a script that
+cannot be read.
 
 In the app: tap or click to press, type into a text field, Enter submits it,
 Esc goes back to the menu (and closes the app from the menu).
 )";
+
+// What the player typed, safe to print: an escape sequence in a scene name
+// must not reach the terminal as one. Control characters and bytes that are
+// not UTF-8 come out as \xNN (a backslash as \\); other text as it is.
+std::string printable(std::string_view text) {
+    std::string out;
+    const auto escape = [&out](unsigned char byte) {
+        constexpr const char* hex = "0123456789abcdef";
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = code << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        whole = whole && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+        if (!whole) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        for (std::size_t k = 0; k < length; ++k) {
+            if (control)
+                escape(static_cast<unsigned char>(text[i + k]));
+            else if (text[i + k] == '\\')
+                out += "\\\\";
+            else
+                out += text[i + k];
+        }
+        i += length;
+    }
+    return out;
+}
 
 struct Options {
     std::string scene = "Intro";
@@ -49,38 +105,67 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string renderer = "auto";
+    bool rendererGiven = false;
 };
 
-// Gives 0 to go on, or the exit status.
+// Gives 0 to go on, -1 to stop with success, or the exit status.
 int parse(int argc, char** argv, Options& options) {
+    const auto mistake = [](const std::string& message) {
+        std::fprintf(stderr, "quince: %s\n", message.c_str());
+        std::fputs(usage, stderr);
+        return 2;
+    };
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            if (i + 1 < argc)
+                return mistake("unexpected argument " + printable(argv[i + 1]));
+            break;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return -1;
         }
-        std::string* target = arg == "--scene"        ? &options.scene
-                              : arg == "--font"       ? &options.font
-                              : arg == "--screenshot" ? &options.screenshot
-                              : arg == "--script"     ? &options.script
-                              : arg == "--renderer"   ? &options.renderer
-                                                      : nullptr;
-        if (!target || i + 1 >= argc) {
-            std::fprintf(stderr,
-                         target ? "quince: %s needs a value\n" : "quince: unknown option %s\n",
-                         arg.c_str());
-            std::fputs(usage, stderr);
-            return 2;
+        const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        std::string* target = name == "--scene"        ? &options.scene
+                              : name == "--font"       ? &options.font
+                              : name == "--screenshot" ? &options.screenshot
+                              : name == "--script"     ? &options.script
+                              : name == "--renderer"   ? &options.renderer
+                                                       : nullptr;
+        if (!target) {
+            if (name == "--help")
+                return mistake("--help takes no value");
+            return mistake((arg.starts_with("-") ? "unknown option " : "unexpected argument ") +
+                           printable(name));
         }
-        *target = argv[++i];
+        std::string_view value;
+        if (equals != std::string_view::npos)
+            value = arg.substr(equals + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            return mistake(std::string(name) + " needs a value");
+        // An empty value is a slip (an unset shell variable, most often), never a choice.
+        if (value.empty())
+            return mistake(std::string(name) + " needs a value, and it is empty");
+        *target = value;
+        options.rendererGiven = options.rendererGiven || target == &options.renderer;
     }
     if (options.renderer != "auto" && options.renderer != "software" && options.renderer != "gpu") {
         std::fprintf(stderr, "quince: --renderer takes auto, software or gpu, not %s\n",
-                     options.renderer.c_str());
+                     printable(options.renderer).c_str());
         return 2;
     }
     if (!options.script.empty() && options.screenshot.empty()) {
         std::fputs("quince: --script goes with --screenshot\n", stderr);
+        return 2;
+    }
+    if (options.rendererGiven && !options.screenshot.empty()) {
+        std::fputs("quince: --renderer is for the window; --screenshot always draws with SDL's "
+                   "software renderer\n",
+                   stderr);
         return 2;
     }
     return 0;
@@ -95,18 +180,32 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
-            std::fprintf(stderr, "quince: cannot read %s: %s\n", options.script.c_str(),
+            std::fprintf(stderr, "quince: cannot read %s: %s\n", printable(options.script).c_str(),
                          std::strerror(errno));
             return 2;
         }
         ScriptRunner runner(host, platform, std::cout);
         status = runner.run(file) > 0 ? 1 : 0;
+        // A stream that failed rather than ended (a folder, an I/O error part
+        // way through) has not run the whole script: no picture of that.
+        if (runner.readFailed()) {
+            std::cout.flush();
+            std::fprintf(stderr, "quince: cannot read %s: %s\n", printable(options.script).c_str(),
+                         printable(runner.readError()).c_str());
+            return 2;
+        }
+        // Whoever reads the results must not take a cut-off run for a whole one.
+        if (runner.writeFailed()) {
+            std::fprintf(stderr, "quince: cannot write standard output: %s\n",
+                         printable(runner.writeError()).c_str());
+            status = 1;
+        }
     }
     host.frame();
     const std::string error =
         sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR, options.screenshot);
     if (!error.empty()) {
-        std::fprintf(stderr, "quince: %s\n", error.c_str());
+        std::fprintf(stderr, "quince: %s\n", printable(error).c_str());
         return 1;
     }
     return status;
@@ -122,7 +221,8 @@ int main(int argc, char** argv) {
     const auto scenes = quince::sceneTable();
     if (std::none_of(scenes.begin(), scenes.end(),
                      [&](const quince::SceneEntry& e) { return e.name == options.scene; })) {
-        std::fprintf(stderr, "quince: there is no scene named \"%s\"\n", options.scene.c_str());
+        std::fprintf(stderr, "quince: there is no scene named \"%s\"\n",
+                     printable(options.scene).c_str());
         return 2;
     }
 
