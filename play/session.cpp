@@ -260,19 +260,35 @@ void Session::showHint() {
     hinted_ = advice->press && scene ? scene->findButton(*advice->press) : nullptr;
     const std::int64_t now = clock_.peek();
     hintUntil_ = now + hintMs;
-    if (hintNote_ && hintBox_) {
-        hintNote_->setText(advice->note);
-        hintBox_->setShown(!advice->note.empty());
-    }
+    showNote(advice->note, hintMs);
 }
 
-// A note under the top bar for what a hint says ("7 de 9"), hidden until then.
+void Session::showNote(std::string_view text, std::int64_t ms) {
+    if (!hintNote_ || !hintBox_)
+        return;
+    hintNote_->setText(text);
+    hintBox_->setShown(!text.empty());
+    noteUntil_ = clock_.peek() + ms;
+}
+
+bool Session::rulesShown() const {
+    const Scene* scene = host_.scene();
+    if (!scene)
+        return false;
+    const Button* toggle = scene->findButton(rulesOperation);
+    for (const Field& field : scene->fields()) {
+        if (field.name == "informacion")
+            return field.element->visible() && toggle && toggle->visible();
+    }
+    return false;
+}
+
+// A note under the top bar for what a hint says ("7 de 9") or what the app
+// is doing ("Abriendo el navegador"), hidden until then.
 void Session::addHintNote(Scene& scene) {
     hinted_ = nullptr;
-    hintBox_ = nullptr;
-    hintNote_ = nullptr;
-    if (!hintButton_)
-        return;
+    hintUntil_ = 0;
+    noteUntil_ = 0;
     hintBox_ = &scene.root().add<DisplayObject>(
         "notaPista", Rect{theme::margin, 126, Scene::width - 2 * theme::margin, 64},
         Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
@@ -359,6 +375,7 @@ template <class F> auto Session::recorded(F&& input) {
     if (undoAllowed_ && scene)
         before = capture(*scene);
     controlPressed_ = false;
+    const std::uint64_t opened = host_.addressesOpened();
     auto result = input();
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
@@ -369,6 +386,9 @@ template <class F> auto Session::recorded(F&& input) {
     }
     lastInputAt_ = clock_.peek();
     ++position_;
+    // Whether a browser really opens cannot be known; say at least that it was asked.
+    if (host_.addressesOpened() != opened)
+        showNote("Abriendo el navegador\u2026", noteMs);
     if (!control && hintUntil_)
         hintUntil_ = lastInputAt_; // a move ends the hint at the next frame
     // A fresh game, new or entered, has nothing worth keeping until its first step.
@@ -627,6 +647,11 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     case Key::Back:
         if (repeat)
             return true;
+        // The rules first, as a phone's back key closes what covers the screen.
+        if (rulesShown()) {
+            press(rulesOperation);
+            break;
+        }
         if (host_.scene() && host_.scene()->name() == menuScene)
             return false;
         host_.load(menuScene);
@@ -696,6 +721,9 @@ void Session::frame() {
     if (hintUntil_ && now >= hintUntil_) {
         hinted_ = nullptr;
         hintUntil_ = 0;
+    }
+    if (noteUntil_ && now >= noteUntil_) {
+        noteUntil_ = 0;
         if (hintBox_)
             hintBox_->setShown(false);
     }
@@ -714,6 +742,8 @@ std::optional<std::int64_t> Session::nextWake() {
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over
         due(std::min(hintUntil_, now - now % hintPulseMs + hintPulseMs));
+    if (noteUntil_)
+        due(noteUntil_);
     return wake;
 }
 

@@ -118,6 +118,8 @@ public:
     // A hint's ring pulses this long, at this beat.
     static constexpr std::int64_t hintMs = 3000;
     static constexpr std::int64_t hintPulseMs = 250;
+    // A note from the app stays this long.
+    static constexpr std::int64_t noteMs = 2000;
 
     static constexpr std::string_view saveName = "partida.txt";
     static constexpr std::string_view resumeOperation = "Seguir";
@@ -126,6 +128,8 @@ public:
     static constexpr std::string_view undoOperation = "Deshacer";
     static constexpr std::string_view redoOperation = "Rehacer";
     static constexpr std::string_view hintOperation = "Pista";
+    // The games' own toggle between the board and their rules.
+    static constexpr std::string_view rulesOperation = "Informacion";
     // The top-bar control that says and changes who plays side 2.
     static constexpr std::string_view playerOperation = "Jugador2";
 
@@ -138,6 +142,8 @@ private:
     void undoStep();
     void redoStep();
     void showHint();
+    void showNote(std::string_view text, std::int64_t ms);
+    bool rulesShown() const;
     void offerResume(Scene& menu);
     void resume();
     void resumeInto(Scene& scene);
@@ -183,6 +189,7 @@ private:
     Button* hintButton_ = nullptr;
     const Button* hinted_ = nullptr;
     std::int64_t hintUntil_ = 0;
+    std::int64_t noteUntil_ = 0;
     DisplayObject* hintBox_ = nullptr;
     TextLabel* hintNote_ = nullptr;
     Button* playerButton_ = nullptr;

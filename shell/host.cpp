@@ -37,6 +37,7 @@ void Host::openUrl(std::string_view address) {
     if (lastOpened_ && now >= *lastOpened_ && now - *lastOpened_ < openInterval)
         return;
     lastOpened_ = now;
+    ++addressesOpened_;
     platform_.openUrl(address);
 }
 

@@ -42,6 +42,8 @@ public:
     bool press(const Button& button);
 
     Scene* scene() const { return scene_.get(); }
+    // How many web addresses have been handed to the browser so far.
+    std::uint64_t addressesOpened() const { return addressesOpened_; }
 
     // Typing reaches the game through here, as presses do, so that whatever
     // watches the host sees it. Only a visible field takes text, as on a screen;
@@ -69,6 +71,7 @@ private:
     std::optional<std::string> pending_;
     int depth_ = 0;
     std::optional<std::int64_t> lastOpened_; // ticks of the last address opened
+    std::uint64_t addressesOpened_ = 0;
 };
 
 } // namespace quince

@@ -232,6 +232,38 @@ TEST_F(PlayTest, WhenTheRingedButtonGoesTheRingMovesToTheNearestOne) {
     EXPECT_TRUE(visible("todo")) << "Enter twice should bring the board back";
 }
 
+TEST_F(PlayTest, BackClosesTheRulesBeforeItLeavesTheGame) {
+    load("Luces");
+    press("Informacion");
+    ASSERT_TRUE(visible("informacion"));
+    EXPECT_TRUE(session.key(Key::Back));
+    EXPECT_EQ(sceneName(), "Luces");
+    EXPECT_TRUE(visible("todo"));
+    session.key(Key::Back);
+    EXPECT_EQ(sceneName(), "Intro");
+}
+
+TEST_F(PlayTest, VelmoraSaysTheBrowserIsBeingOpenedForAMoment) {
+    load("Intro");
+    session.frame();
+    const auto note = [&] {
+        const DisplayObject* box = nullptr;
+        forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
+            if (e.name() == "notaPista")
+                box = &e;
+        });
+        return box;
+    };
+    ASSERT_NE(note(), nullptr);
+    EXPECT_FALSE(note()->visible());
+    tap("Velmora");
+    ASSERT_EQ(platform.opened.size(), 1u);
+    EXPECT_TRUE(note()->visible());
+    platform.clock.wait(play::Session::noteMs);
+    session.frame();
+    EXPECT_FALSE(note()->visible());
+}
+
 TEST_F(PlayTest, BackLeavesAGameForTheMenuAndTheMenuForTheDesktop) {
     load("Luces");
     EXPECT_TRUE(session.key(Key::Back));
