@@ -19,6 +19,15 @@
 #include <string>
 #include <string_view>
 
+#include <dlfcn.h>
+
+// Last: Xlib's macros (Bool, Status, True ...) would clash with what follows them.
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#define QUINCE_X11_ERRORS 1
+#endif
+
 #ifndef QUINCE_ASSET_DIR
 #define QUINCE_ASSET_DIR "assets"
 #endif
@@ -211,6 +220,39 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     return status;
 }
 
+#ifdef QUINCE_X11_ERRORS
+XErrorHandler xlibHandler = nullptr;
+
+int toleratingEventsToClosedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent)
+        return 0;
+    return xlibHandler ? xlibHandler(display, error) : 0;
+}
+#endif
+
+// SDL wakes its own event wait by sending an event to the window through a
+// second connection to the X server. A key that closes the window sends one
+// just before the window goes; a busy server may see the window destroyed
+// first, and Xlib's default handler then ends the app with status 1 over an
+// error that changes nothing: an event for a window that is gone has nobody
+// to reach. Every other X error still goes to that handler. The handler is set
+// before SDL starts, because SDL keeps the one it finds and puts it back
+// before it closes its connections, which is when that error arrives.
+void tolerateEventsToClosedWindows() {
+#ifdef QUINCE_X11_ERRORS
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return;
+    // The same Xlib that SDL loads at run time.
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+    using SetHandler = XErrorHandler (*)(XErrorHandler);
+    const auto setHandler =
+        xlib ? reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")) : nullptr;
+    if (setHandler)
+        xlibHandler = setHandler(toleratingEventsToClosedWindows);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -227,6 +269,8 @@ int main(int argc, char** argv) {
     }
 
     const bool offscreen = !options.screenshot.empty();
+    if (!offscreen)
+        tolerateEventsToClosedWindows();
     if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "quince: cannot start SDL: %s\n", SDL_GetError());
         return 1;
