@@ -11,6 +11,8 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
+  # The app in a real window: a virtual display, and a hand for its mouse and keys.
+  packages+=(xvfb xdotool)
 fi
 
 missing=()

@@ -21,6 +21,18 @@
 
 #include <dlfcn.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUINCE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUINCE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QUINCE_LEAK_CHECKED
+#include <link.h>
+#include <vector>
+#endif
+
 // Last: Xlib's macros (Bool, Status, True ...) would clash with what follows them.
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -253,6 +265,25 @@ void tolerateEventsToClosedWindows() {
 #endif
 }
 
+// The leak check runs after SDL_Quit, by when SDL has unloaded the OpenGL
+// driver again: the driver's globals are gone, and whatever they still pointed
+// at looks leaked. Libraries loaded by then stay loaded, so that the check
+// sees the memory as the program left it.
+void keepLibrariesLoaded() {
+#ifdef QUINCE_LEAK_CHECKED
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& name : names)
+        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -302,6 +333,7 @@ int main(int argc, char** argv) {
                                                      ? quince::sdl::RendererChoice::Gpu
                                                      : quince::sdl::RendererChoice::Automatic);
     }
+    keepLibrariesLoaded();
     IMG_Quit();
     TTF_Quit();
     SDL_Quit();

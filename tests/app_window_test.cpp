@@ -1,0 +1,429 @@
+// The app in a real window on a virtual X display (Xvfb), driven with the
+// mouse and the keyboard (xdotool) as a player would: into a game, one move,
+// back to the menu, closed. What the window shows is read from Xvfb's frame
+// buffer file. Built with the sanitizers, this is where a leak at exit, in
+// our code or in the libraries the window brings in, fails the close.
+
+#include "games/registry.hpp"
+#include "shell/host.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every wait is bounded, far above what a slow machine under the sanitizers
+// needs, so that a broken app fails the test instead of hanging it.
+constexpr auto patience = 60s;
+
+std::optional<std::string> onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// This process's environment with some variables set or removed.
+std::vector<std::string> environment(const std::vector<std::pair<std::string, std::string>>& set,
+                                     const std::vector<std::string>& removed) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        bool drop = std::find(removed.begin(), removed.end(), name) != removed.end();
+        for (const auto& [key, value] : set)
+            drop = drop || key == name;
+        if (!drop)
+            env.push_back(entry);
+    }
+    for (const auto& [key, value] : set)
+        env.push_back(key + "=" + value);
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings)
+        out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// A child process that is killed if the test ends before it does.
+class Child {
+public:
+    Child() = default;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    ~Child() { stop(); }
+
+    // Output goes to `log`; `extraFd`, if any, becomes the child's fd 3.
+    bool start(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log,
+               int extraFd = -1) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (extraFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+        const auto args = pointers(argv);
+        const auto envp = pointers(env);
+        const int error = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (error != 0)
+            pid_ = -1;
+        return error == 0;
+    }
+
+    // The exit status once it has exited (-1 for a signal), without waiting.
+    std::optional<int> exited() {
+        if (pid_ > 0 && !status_) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_)
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        }
+        return status_;
+    }
+
+    void stop() {
+        if (pid_ > 0 && !exited()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            status_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Polls `ready` until it holds, or until `patience` is spent or `alive` fails.
+bool waitUntil(const std::function<bool()>& ready, const std::function<bool()>& alive) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ready())
+            return true;
+        if (!alive())
+            return ready();
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+Rgb bytes(quince::Colour c) {
+    const auto byte = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+    return {byte(c.r), byte(c.g), byte(c.b)};
+}
+
+bool near(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) < 12 && std::abs(a.g - b.g) < 12 && std::abs(a.b - b.b) < 12;
+}
+
+std::ostream& operator<<(std::ostream& out, Rgb c) {
+    return out << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// Xvfb's screen as an XWD file that the server keeps up to date (-fbdir).
+class FrameBuffer {
+public:
+    explicit FrameBuffer(std::string path) : path_(std::move(path)) {}
+
+    std::optional<Rgb> pixel(int x, int y) const {
+        const std::string xwd = contents(path_);
+        const auto field = [&xwd](std::size_t index) {
+            const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + 4 * index;
+            return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                   std::uint32_t{p[2]} << 8 | p[3];
+        };
+        if (xwd.size() < 100 || field(1) != 7 || field(11) != 32)
+            return std::nullopt; // not version 7, or not 32 bits a pixel
+        const std::uint32_t headerSize = field(0), width = field(4), height = field(5),
+                            lsbFirst = field(7) == 0, bytesPerLine = field(12), redMask = field(14),
+                            greenMask = field(15), blueMask = field(16), colours = field(19);
+        const std::size_t at = headerSize + 12 * std::size_t{colours} +
+                               std::size_t{bytesPerLine} * static_cast<std::size_t>(y) +
+                               4 * static_cast<std::size_t>(x);
+        if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width ||
+            static_cast<std::uint32_t>(y) >= height || at + 4 > xwd.size())
+            return std::nullopt;
+        const auto* p = reinterpret_cast<const unsigned char*>(xwd.data()) + at;
+        const std::uint32_t value = lsbFirst
+                                        ? std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
+                                              std::uint32_t{p[1]} << 8 | p[0]
+                                        : std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 |
+                                              std::uint32_t{p[2]} << 8 | p[3];
+        const auto channel = [value](std::uint32_t mask) {
+            if (mask == 0)
+                return 0;
+            int shift = 0;
+            while (!((mask >> shift) & 1))
+                ++shift;
+            return static_cast<int>(((value & mask) >> shift) * 255 / (mask >> shift));
+        };
+        return Rgb{channel(redMask), channel(greenMask), channel(blueMask)};
+    }
+
+private:
+    std::string path_;
+};
+
+class AppWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const auto xvfb = onPath("Xvfb");
+        const auto xdotool = onPath("xdotool");
+        if (!xvfb || !xdotool)
+            GTEST_SKIP() << (xvfb ? "xdotool" : "Xvfb")
+                         << " is not installed (scripts/install-deps.sh --test installs it)";
+        xdotool_ = *xdotool;
+        folder_ =
+            ::testing::TempDir() + "quince-window-" + GetParam() + "-" + std::to_string(getpid());
+        ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0) << folder_;
+
+        // The screen is the window's size, so that the window covers it.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const bool started = xvfb_.start({*xvfb, "-displayfd", "3", "-screen", "0", "450x800x24",
+                                          "-fbdir", folder_, "-nolisten", "tcp", "-noreset"},
+                                         environment({}, {}), folder_ + "/xvfb.log", pipeFds[1]);
+        close(pipeFds[1]);
+        std::string number;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (started && number.find('\n') == std::string::npos &&
+               std::chrono::steady_clock::now() < deadline) {
+            pollfd fd{pipeFds[0], POLLIN, 0};
+            if (poll(&fd, 1, 100) > 0) {
+                char buffer[16];
+                const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                number.append(buffer, static_cast<std::size_t>(n));
+            }
+            if (xvfb_.exited())
+                break;
+        }
+        close(pipeFds[0]);
+        ASSERT_NE(number.find('\n'), std::string::npos)
+            << "Xvfb gave no display number: " << contents(folder_ + "/xvfb.log");
+        display_ = ":" + number.substr(0, number.find('\n'));
+    }
+
+    void TearDown() override {
+        app_.stop();
+        xvfb_.stop();
+        if (folder_.empty())
+            return;
+        for (const char* name : {"/Xvfb_screen0", "/xvfb.log", "/app.log", "/xdotool.out"})
+            std::remove((folder_ + name).c_str());
+        rmdir(folder_.c_str());
+    }
+
+    // Runs xdotool on the test's display; gives its output, or nothing when it
+    // failed (and then lastXdotool_ says how).
+    std::optional<std::string> xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), xdotool_);
+        Child child;
+        const std::string out = folder_ + "/xdotool.out";
+        lastXdotool_.clear();
+        for (const auto& arg : args)
+            lastXdotool_ += arg + " ";
+        if (!child.start(args, environment({{"DISPLAY", display_}}, {}), out))
+            return std::nullopt;
+        const bool done =
+            waitUntil([&] { return child.exited().has_value(); }, [] { return true; });
+        lastXdotool_ += done ? "exited " + std::to_string(*child.exited()) : "did not finish";
+        lastXdotool_ += ": " + contents(out);
+        if (!done || *child.exited() != 0)
+            return std::nullopt;
+        return contents(out);
+    }
+
+    std::string folder_, display_, xdotool_, lastXdotool_;
+    Child xvfb_, app_;
+};
+
+// Design units to window pixels: the 720 x 1280 design fills the 450 x 800 window.
+constexpr float windowScale = 450.0f / quince::Scene::width;
+
+struct Spot {
+    int x, y;
+    Rgb colour;
+};
+
+// The middle of a button, for clicking it.
+Spot middle(const quince::DisplayObject& e) {
+    const quince::Rect r = e.bounds();
+    return {static_cast<int>((r.x + r.w / 2) * windowScale),
+            static_cast<int>((r.y + r.h / 2) * windowScale), bytes(e.look.colour)};
+}
+
+const quince::DisplayObject& fieldOf(const quince::Scene& scene, const std::string& name) {
+    for (const auto& f : scene.fields()) {
+        if (f.name == name)
+            return *f.element;
+    }
+    throw std::runtime_error("no field " + name);
+}
+
+TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
+    using namespace quince;
+    // Where to click and what to see there, from the scenes themselves.
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    ASSERT_TRUE(host.load("Intro"));
+    const Button* card = host.scene()->findButton("Tateti");
+    ASSERT_NE(card, nullptr);
+    const Spot tatetiCard = middle(*card);
+    // Left of the caption, inside the card: the card's own colour.
+    const Spot menuShown{static_cast<int>((card->bounds().x + 12) * windowScale), tatetiCard.y,
+                         bytes(card->look.colour)};
+    ASSERT_TRUE(host.load("Tateti"));
+    const Button* cell = host.scene()->findButton("circulo5");
+    ASSERT_NE(cell, nullptr);
+    const Spot cellSpot = middle(*cell);
+    const DisplayObject& firstRing = fieldOf(*host.scene(), "Circulo[0]");
+    const Spot tatetiShown{middle(firstRing).x, middle(firstRing).y,
+                           bytes(firstRing.parent()->look.colour)};
+    const DisplayObject& ring = fieldOf(*host.scene(), "Circulo[4]");
+    const Rect r = ring.bounds();
+    const Spot ringDrawn{static_cast<int>((r.x + ring.look.stroke / 2) * windowScale),
+                         static_cast<int>((r.y + r.h / 2) * windowScale), bytes(ring.look.colour)};
+
+    // The suppressions are passed on whatever the environment holds: the
+    // leaks they name are the libraries', and would fail every close.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    const std::string lsanOptions = std::string(lsan && *lsan ? lsan : "") +
+                                    (lsan && *lsan ? ":" : "") +
+                                    "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
+    const std::string log = folder_ + "/app.log";
+    ASSERT_TRUE(
+        app_.start({QUINCE_APP, "--renderer", GetParam()},
+                   environment({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}},
+                               {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}),
+                   log));
+    const auto alive = [this] { return !app_.exited(); };
+    const auto details = [&] { return "\napp output:\n" + contents(log); };
+
+    // The window that shows the menu: with OpenGL, SDL makes the window again
+    // when the renderer starts, so the first one found may be gone by now.
+    const FrameBuffer screen(folder_ + "/Xvfb_screen0");
+    std::string window;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::optional<Rgb> seen;
+    const auto shows = [&](const Spot& spot) {
+        return [&screen, &seen, spot, &left, &top] {
+            seen = screen.pixel(left + spot.x, top + spot.y);
+            return seen && near(*seen, spot.colour);
+        };
+    };
+    const auto what = [&](const char* step, const Spot& spot) {
+        std::ostringstream out;
+        out << step << ": want " << spot.colour << " at " << spot.x << "," << spot.y << ", saw ";
+        if (seen)
+            out << *seen;
+        else
+            out << "nothing";
+        return out.str() + "\nlast xdotool: " + lastXdotool_ + details();
+    };
+    const auto menuInWindow = [&] {
+        const auto found = xdotool({"search", "--onlyvisible", "--name", "^Quince$"});
+        window = found ? found->substr(0, found->find('\n')) : "";
+        const auto geometry =
+            window.empty() ? std::nullopt : xdotool({"getwindowgeometry", "--shell", window});
+        if (!geometry)
+            return false;
+        for (const auto& [key, value] : std::array<std::pair<const char*, int*>, 4>{
+                 {{"X=", &left}, {"Y=", &top}, {"WIDTH=", &width}, {"HEIGHT=", &height}}}) {
+            const std::size_t at = geometry->find(std::string("\n") + key);
+            if (at != std::string::npos)
+                *value = std::atoi(geometry->c_str() + at + 1 + std::strlen(key));
+        }
+        return shows(menuShown)();
+    };
+    ASSERT_TRUE(waitUntil(menuInWindow, alive)) << what("the menu", menuShown);
+    ASSERT_EQ(width, 450);
+    ASSERT_EQ(height, 800);
+
+    const auto click = [&](const Spot& spot) {
+        return xdotool({"mousemove", "--window", window, std::to_string(spot.x),
+                        std::to_string(spot.y), "click", "1"})
+            .has_value();
+    };
+    const auto press = [&](const char* key) {
+        return xdotool({"key", "--window", window, key}).has_value();
+    };
+    // Each wait must prove its step: what the next screen shows at its spot
+    // must not be there before.
+    const auto notYet = [&](const Spot& spot) {
+        const std::optional<Rgb> now = screen.pixel(left + spot.x, top + spot.y);
+        return now && !near(*now, spot.colour);
+    };
+
+    ASSERT_TRUE(notYet(tatetiShown)) << "pick another spot to tell Tateti by";
+    ASSERT_TRUE(click(tatetiCard)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(tatetiShown), alive)) << what("into Tateti", tatetiShown);
+    ASSERT_TRUE(notYet(ringDrawn)) << "pick another spot to tell the circle by";
+    ASSERT_TRUE(click(cellSpot)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(ringDrawn), alive)) << what("a circle in the middle", ringDrawn);
+    ASSERT_TRUE(notYet(menuShown)) << "pick another spot to tell the menu by";
+    ASSERT_TRUE(press("Escape")) << lastXdotool_ << details();
+    ASSERT_TRUE(waitUntil(shows(menuShown), alive)) << what("back to the menu", menuShown);
+    ASSERT_TRUE(press("Escape")) << lastXdotool_ << details();
+    ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }))
+        << "Escape in the menu did not close the app" << details();
+    EXPECT_EQ(*app_.exited(), 0) << details();
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, AppWindow, ::testing::Values("software", "gpu"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+} // namespace
