@@ -188,10 +188,12 @@ int play(const std::vector<Step>& steps, std::string* why) {
     std::ostringstream sink;
     ScriptRunner runner(host, platform, sink);
     const auto& checks = GameInspector::checks();
+    // Nothing runs between two steps, so the state after one is the state
+    // before the next: one dump a step, the costliest part of a run.
+    std::string before = dumpState(host, platform);
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const std::string before = dumpState(host, platform);
         const bool done = runner.runLine(steps[i].line);
-        const std::string after = dumpState(host, platform);
+        std::string after = dumpState(host, platform);
         // A line that fails (a hidden button, an operation the scene lacks)
         // must leave everything as it was.
         if (!done && before != after) {
@@ -211,6 +213,7 @@ int play(const std::vector<Step>& steps, std::string* why) {
                 }
             }
         }
+        before = std::move(after);
     }
     return -1;
 }
