@@ -64,6 +64,8 @@ std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int 
     mix(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
     mix(reinterpret_cast<std::uintptr_t>(interaction.held));
     mix(reinterpret_cast<std::uintptr_t>(interaction.ringed));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.lastMove));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.hinted) + interaction.hintPulse);
     mix(reinterpret_cast<std::uintptr_t>(interaction.typing) + interaction.caretOn);
     forEachElement(scene.root(), [&](const DisplayObject& e) {
         mix(e.shown());
@@ -79,8 +81,14 @@ std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int 
         case ElementKind::Image:
             mixColour(static_cast<const ImageElement&>(e).colour());
             break;
+        case ElementKind::Button: {
+            // The play layer dims its own controls by colour alone.
+            const auto& button = static_cast<const Button&>(e);
+            mixColour(button.look.colour);
+            mixColour(button.captionColour);
+            break;
+        }
         case ElementKind::Display:
-        case ElementKind::Button:
             break;
         }
     });
@@ -123,17 +131,21 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
     const Look& background = scene.root().look;
     const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
     drawElement(scene.root(), interaction, !painted);
+    if (interaction.lastMove)
+        drawRing(*interaction.lastMove, theme::win);
+    if (interaction.hinted && interaction.hintPulse)
+        drawRing(*interaction.hinted, theme::text);
     if (interaction.ringed)
-        drawRing(*interaction.ringed);
+        drawRing(*interaction.ringed, theme::accent);
 }
 
-// The keyboard's focus: a frame in the accent colour just outside the element,
-// drawn over everything so that nothing on the board can hide it.
-void SceneRenderer::drawRing(const DisplayObject& element) {
+// The keyboard's focus, or the computer's last press: a frame just outside the
+// element, drawn over everything so that nothing on the board can hide it.
+void SceneRenderer::drawRing(const DisplayObject& element, Colour colour) {
     const SDL_FRect b = toSdl(view_.toPixels(element.bounds()));
     const float t = std::max(2.0f, 6 * view_.scale), gap = std::max(1.0f, 2 * view_.scale);
     const SDL_FRect o{b.x - gap - t, b.y - gap - t, b.w + 2 * (gap + t), b.h + 2 * (gap + t)};
-    const SDL_Color c = toSdl(theme::accent);
+    const SDL_Color c = toSdl(colour);
     painter_.fillRect({o.x, o.y, o.w, t}, c);
     painter_.fillRect({o.x, o.y + o.h - t, o.w, t}, c);
     painter_.fillRect({o.x, o.y + t, t, o.h - 2 * t}, c);

@@ -62,7 +62,7 @@ private:
     void drawElement(const DisplayObject& element, const Interaction& interaction,
                      bool withLook = true);
     void drawLook(const DisplayObject& element, bool held);
-    void drawRing(const DisplayObject& element);
+    void drawRing(const DisplayObject& element, Colour colour);
     void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
     // A small disc, ring or cross, drawn once into a picture of its own.
     SDL_Texture* sprite(const Look& look, int w, int h, SDL_Color colour);
