@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace {
 class SdlPlatform : public Platform {
 public:
     std::int64_t ticks() override { return static_cast<std::int64_t>(SDL_GetTicks64()); }
+    std::int64_t peek() override { return ticks(); }
     // SDL hands the address to the desktop's opener as one argument, never to a
     // shell; whether a browser really opened cannot be known.
     void openUrl(std::string_view address) override { SDL_OpenURL(std::string(address).c_str()); }
@@ -162,7 +164,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window, RendererChoice choice) {
 } // namespace
 
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
-           RendererChoice choice) {
+           RendererChoice choice, play::Storage* storage) {
     SDL_Window* window =
         SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -188,7 +190,9 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         Host host(platform, sceneTable());
         host.load(firstScene);
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
-        play::Session session(host, platform);
+        play::Session session(host, platform, storage);
+        // The computer thinks beside the frames, so that none waits for it.
+        session.searchInBackground(true);
         EventFeed feed(session);
         bool typing = false;
         // Only a scene with a text field brings up the on-screen keyboard.
@@ -202,7 +206,12 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         bool running = true;
         constexpr std::uint32_t frameMs = 16;
         std::uint64_t shown = 0;
-        std::uint32_t lastPresent = 0;
+        // After any input, frames go on until one changes nothing (a win shows
+        // a frame after its press, and its score a frame later); then the loop
+        // sleeps in the event wait until an event comes or something is due
+        // (the caret's blink, the computer's press, a mark that fades).
+        constexpr int settleFrames = 2;
+        int settling = settleFrames;
         while (running) {
             const std::uint32_t frameStart = SDL_GetTicks();
             int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
@@ -212,33 +221,47 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             const float pixelsPerPoint =
                 windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1.0f;
             const Viewport view = Viewport::fit(outputW, outputH);
-
-            SDL_Event event;
-            while (running && SDL_PollEvent(&event)) {
+            const auto handle = [&](const SDL_Event& event) {
                 if (event.type == SDL_WINDOWEVENT)
                     shown = 0; // exposed, resized or restored: draw afresh
-                running = feed.handle(event, view, pixelsPerPoint);
+                running = feed.handle(event, view, pixelsPerPoint) && running;
                 followTyping();
+                settling = settleFrames;
+            };
+
+            SDL_Event event;
+            if (settling == 0) {
+                const std::optional<std::int64_t> wake = session.nextWake();
+                const int timeout =
+                    wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - platform.peek(), 0,
+                                                                     60'000))
+                         : -1; // nothing due: until an event comes
+                if (SDL_WaitEventTimeout(&event, timeout))
+                    handle(event);
             }
+            while (running && SDL_PollEvent(&event))
+                handle(event);
             session.frame();
             followTyping();
             // A frame that would look like the last one is not drawn again: a
-            // game at rest costs next to nothing.
+            // game at rest costs nothing.
             const Scene* scene = host.scene();
             const Interaction interaction = session.overlay();
             const std::uint64_t look =
                 scene ? SceneRenderer::signature(*scene, outputW, outputH, interaction) : 0;
-            if (scene && (look != shown || SDL_GetTicks() - lastPresent > 1000)) {
+            if (scene && look != shown) {
                 sceneRenderer.draw(*scene, outputW, outputH, interaction);
                 SDL_RenderPresent(renderer);
                 shown = look;
-                lastPresent = SDL_GetTicks();
+                settling = settleFrames;
+            } else if (settling > 0) {
+                --settling;
             }
-            // Vsync cannot be trusted to wait (SDL's software renderer says it
-            // has it and does not), so frames are paced by the clock as well;
-            // events that arrive meanwhile end the wait at once.
+            // While frames go on they are paced by the clock: vsync cannot be
+            // trusted to wait (SDL's software renderer says it has it and does
+            // not). Events that arrive meanwhile end the wait at once.
             const std::uint32_t spent = SDL_GetTicks() - frameStart;
-            if (spent < frameMs)
+            if (settling > 0 && spent < frameMs)
                 SDL_WaitEventTimeout(nullptr, static_cast<int>(frameMs - spent));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frontend/sdl/fonts.hpp"
+#include "play/storage.hpp"
 
 #include <string>
 
@@ -11,8 +12,9 @@ namespace quince::sdl {
 // is Mesa rasterising in software, slower than SDL's and five times its memory.
 enum class RendererChoice { Automatic, Software, Gpu };
 
-// Opens the window and plays until it is closed. Gives the exit status.
+// Opens the window and plays until it is closed, keeping the game on show in
+// `storage` (none: nothing is kept). Gives the exit status.
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
-           RendererChoice choice = RendererChoice::Automatic);
+           RendererChoice choice = RendererChoice::Automatic, play::Storage* storage = nullptr);
 
 } // namespace quince::sdl

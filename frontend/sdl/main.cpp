@@ -3,6 +3,7 @@
 #include "frontend/sdl/app.hpp"
 #include "frontend/sdl/screenshot.hpp"
 #include "games/registry.hpp"
+#include "play/storage.hpp"
 #include "tools/script.hpp"
 
 #include <SDL.h>
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -47,7 +50,7 @@
 namespace {
 
 constexpr const char* usage =
-    R"(usage: quince [--scene NAME] [--font FILE.ttf] [--renderer auto|software|gpu]
+    R"(usage: quince [--scene NAME] [--font FILE.ttf] [--renderer auto|software|gpu] [--data DIR]
        quince --screenshot FILE.png [--scene NAME] [--script FILE] [--font FILE.ttf]
 
 Quince: fifteen small games behind one menu.
@@ -61,6 +64,8 @@ Quince: fifteen small games behind one menu.
   --renderer WHICH    for the window: auto (the default: the GPU's renderer when
                       the machine has a GPU, SDL's software renderer otherwise),
                       software or gpu
+  --data DIR          keep the game in progress in DIR instead of the user's
+                      data folder (~/.local/share/quince/ on Linux)
   --help              this text
 
 A value may also follow its option after "=" (--scene=Tateti); no value may be
@@ -70,7 +75,11 @@ script line failed, 2 for a mistake on the command line or a script that
 cannot be read.
 
 In the app: tap or click to press, type into a text field, Enter submits it,
-Esc goes back to the menu (and closes the app from the menu).
+Esc closes the rules or goes back to the menu (and closes the app from the
+menu). Tab, Shift+Tab and the arrows move a ring over the buttons, Enter or
+Space presses the ringed one. Ctrl+Z or U undoes a move, Ctrl+Y, Ctrl+Shift+Z
+or R redoes it, where the game allows. The game on show is kept after every
+move; "Seguir" in the menu brings it back after the app was closed.
 )";
 
 // What the player typed, safe to print: an escape sequence in a scene name
@@ -126,6 +135,7 @@ struct Options {
     std::string screenshot;
     std::string script;
     std::string renderer = "auto";
+    std::string data;
     bool rendererGiven = false;
 };
 
@@ -154,6 +164,7 @@ int parse(int argc, char** argv, Options& options) {
                               : name == "--screenshot" ? &options.screenshot
                               : name == "--script"     ? &options.script
                               : name == "--renderer"   ? &options.renderer
+                              : name == "--data"       ? &options.data
                                                        : nullptr;
         if (!target) {
             if (name == "--help")
@@ -192,12 +203,29 @@ int parse(int argc, char** argv, Options& options) {
     return 0;
 }
 
+// Where the game in progress is kept: --data, else SDL's folder for the
+// user's data of this app, else (no home at all) nowhere that lasts.
+std::string dataFolder(const Options& options) {
+    if (!options.data.empty())
+        return options.data;
+    char* path = SDL_GetPrefPath("", "quince");
+    if (!path)
+        return std::filesystem::temp_directory_path() / "quince";
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
 int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     using namespace quince;
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load(options.scene);
     int status = 0;
+    // Through a play session, as in the window: the picture shows its keys too.
+    std::ostringstream none;
+    ScriptRunner scriptless(host, platform, none);
+    play::Session& session = scriptless.session();
     if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
@@ -205,7 +233,7 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
                          std::strerror(errno));
             return 2;
         }
-        ScriptRunner runner(host, platform, std::cout);
+        ScriptRunner runner(session, &platform.clock, platform.opened, std::cout);
         status = runner.run(file) > 0 ? 1 : 0;
         // A stream that failed rather than ended (a folder, an I/O error part
         // way through) has not run the whole script: no picture of that.
@@ -222,7 +250,7 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
             status = 1;
         }
     }
-    host.frame();
+    session.frame();
     const std::string error =
         sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR, options.screenshot);
     if (!error.empty()) {
@@ -325,13 +353,17 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         quince::sdl::Fonts fonts(options.font);
-        status = offscreen ? screenshot(options, fonts)
-                           : quince::sdl::runApp(options.scene, fonts, QUINCE_ASSET_DIR,
-                                                 options.renderer == "software"
-                                                     ? quince::sdl::RendererChoice::Software
-                                                 : options.renderer == "gpu"
-                                                     ? quince::sdl::RendererChoice::Gpu
-                                                     : quince::sdl::RendererChoice::Automatic);
+        if (offscreen) {
+            status = screenshot(options, fonts);
+        } else {
+            quince::play::FolderStorage storage(dataFolder(options));
+            status = quince::sdl::runApp(
+                options.scene, fonts, QUINCE_ASSET_DIR,
+                options.renderer == "software" ? quince::sdl::RendererChoice::Software
+                : options.renderer == "gpu"    ? quince::sdl::RendererChoice::Gpu
+                                               : quince::sdl::RendererChoice::Automatic,
+                &storage);
+        }
     }
     keepLibrariesLoaded();
     IMG_Quit();
