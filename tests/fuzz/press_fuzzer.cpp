@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -49,6 +50,10 @@
 
 namespace quince {
 namespace {
+
+// A run is as long as --steps says: the script tool's work budget, there so
+// that a short script cannot run for long, is not the fuzzer's limit.
+constexpr std::int64_t unlimited = std::numeric_limits<std::int64_t>::max() / 4;
 
 // One step of a run, written as the quince-script line that does it.
 struct Step {
@@ -186,7 +191,7 @@ int play(const std::vector<Step>& steps, std::string* why) {
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     std::ostringstream sink;
-    ScriptRunner runner(host, platform, sink);
+    ScriptRunner runner(host, platform, sink, unlimited);
     const auto& checks = GameInspector::checks();
     // Nothing runs between two steps, so the state after one is the state
     // before the next: one dump a step, the costliest part of a run.
@@ -306,7 +311,7 @@ std::vector<Step> generate(const std::string& sceneName, const std::vector<std::
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     std::ostringstream sink;
-    ScriptRunner runner(host, platform, sink);
+    ScriptRunner runner(host, platform, sink, unlimited);
     std::vector<Step> steps;
     std::uint64_t print = 0;
     int unchanged = 0; // steps since the screen last changed
@@ -391,7 +396,7 @@ std::optional<std::string> refusedLine(const std::string& sceneName,
     Host host(platform, sceneTable());
     host.load(sceneName); // as its runs begin
     std::ostringstream out;
-    ScriptRunner runner(host, platform, out);
+    ScriptRunner runner(host, platform, out, unlimited);
     std::ifstream in(path);
     if (runner.run(in) == 0)
         return std::nullopt;

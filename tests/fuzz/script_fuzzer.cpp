@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Host host(platform, sceneTable());
     host.load("Intro");
     std::ostringstream out;
-    ScriptRunner runner(host, platform, out);
+    // A smaller budget than the tool's: instrumented and under the sanitizers a
+    // frame costs some 10 µs, and the worst input must stay well inside
+    // libFuzzer's timeout.
+    ScriptRunner runner(host, platform, out, 200'000);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     runner.run(in);
     return 0;
