@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs every test; fuzzes
-# quince-script input with libFuzzer for a while; then builds and runs the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# quince-script input with libFuzzer for a while; builds and runs the tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer; then builds the
+# Debian package and has lintian check it.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
@@ -38,3 +39,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WER
 cmake --build build-asan
 (cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
   ctest --output-on-failure -j "$jobs")
+
+echo "== the Debian package"
+scripts/deb.sh
+deb=$(ls build-deb/quince_*.deb)
+dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
+dpkg-deb --contents "$deb" | awk '{print $6}'
+# No error from lintian (it says so when run as root; that line is no finding).
+lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
+lintian --fail-on error "$deb" >/dev/null 2>&1

@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, playing and testing Quince need,
 # only those that are missing. Uses sudo when not run as root.
 #   scripts/install-deps.sh          what building and playing need
+#   scripts/install-deps.sh --package  also what building the .deb needs
 #   scripts/install-deps.sh --test   also what the tests, benchmarks and fuzzing need
 set -euo pipefail
 
@@ -9,7 +10,13 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
 )
+# The package: what dpkg-shlibdeps needs to find the libraries it depends on.
+if [ "${1:-}" = "--package" ] || [ "${1:-}" = "--test" ]; then
+  packages+=(dpkg-dev)
+fi
 if [ "${1:-}" = "--test" ]; then
+  # What checks the installed files and the package.
+  packages+=(desktop-file-utils appstream lintian)
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
   # The app in a real window: a virtual display, and a hand for its mouse and keys.
   packages+=(xvfb xdotool)

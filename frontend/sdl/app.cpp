@@ -173,6 +173,11 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         return 1;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
+    // The launcher's icon, for the task bar and the window list too.
+    if (SDL_Surface* icon = SDL_LoadBMP((assetDir + "icon.bmp").c_str())) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
     SDL_Renderer* renderer = makeRenderer(window, choice);
     if (!renderer) {
         std::fprintf(stderr, "quince: cannot draw in the window: %s\n", SDL_GetError());

@@ -43,9 +43,6 @@
 #define QUINCE_X11_ERRORS 1
 #endif
 
-#ifndef QUINCE_ASSET_DIR
-#define QUINCE_ASSET_DIR "assets"
-#endif
 
 namespace {
 
@@ -203,6 +200,19 @@ int parse(int argc, char** argv, Options& options) {
     return 0;
 }
 
+// The app's pictures, found from where the executable is, installed
+// (PREFIX/bin/quince and PREFIX/share/quince/) or in the build tree, which
+// keeps the same layout: so one binary works from any prefix or folder, and
+// no path of the machine that built it is in it.
+std::string pictureFolder() {
+    char* base = SDL_GetBasePath();
+    if (!base)
+        return "share/quince/";
+    std::string folder = std::string(base) + "../share/quince/";
+    SDL_free(base);
+    return folder;
+}
+
 // Where the game in progress is kept: --data, else SDL's folder for the
 // user's data of this app, else (no home at all) nowhere that lasts.
 std::string dataFolder(const Options& options) {
@@ -252,7 +262,7 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     }
     session.frame();
     const std::string error =
-        sdl::writeScreenshot(*host.scene(), fonts, QUINCE_ASSET_DIR, options.screenshot);
+        sdl::writeScreenshot(*host.scene(), fonts, pictureFolder(), options.screenshot);
     if (!error.empty()) {
         std::fprintf(stderr, "quince: %s\n", printable(error).c_str());
         return 1;
@@ -358,7 +368,7 @@ int main(int argc, char** argv) {
         } else {
             quince::play::FolderStorage storage(dataFolder(options));
             status = quince::sdl::runApp(
-                options.scene, fonts, QUINCE_ASSET_DIR,
+                options.scene, fonts, pictureFolder(),
                 options.renderer == "software" ? quince::sdl::RendererChoice::Software
                 : options.renderer == "gpu"    ? quince::sdl::RendererChoice::Gpu
                                                : quince::sdl::RendererChoice::Automatic,
