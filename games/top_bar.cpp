@@ -1,25 +1,59 @@
 #include "games/top_bar.hpp"
 
-#include "shell/utf8.hpp"
-
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace quince::theme {
 
+namespace {
+
+// The bar without tools is one row of keys, centred in it.
+constexpr float rowTop = (barHeight - barKey) / 2;
+constexpr float keyWidth = 150;
+// With tools, the title has a row of its own above the keys, and the bar
+// keeps its height so that no scene below it has to move.
+constexpr float titleTop = 6;
+constexpr float titleHeight = barHeight - barKey - 2 * titleTop;
+constexpr float lowerRowTop = barHeight - barKey - titleTop / 2;
+constexpr float barInset = 16;
+constexpr float gap = 8;
+
+struct Bar {
+    Button* back = nullptr;
+    DisplayObject* again = nullptr;
+    TextLabel* title = nullptr;
+    DisplayObject* tools = nullptr;
+};
+
+Bar findBar(const Scene& scene) {
+    Bar bar;
+    for (const auto& child : scene.root().children()) {
+        if (child->name() == "volver" && child->kind() == ElementKind::Button)
+            bar.back = static_cast<Button*>(child.get());
+        else if (child->name() == "nuevaPartida")
+            bar.again = child.get();
+        else if (child->name() == "titulo" && child->kind() == ElementKind::Text)
+            bar.title = static_cast<TextLabel*>(child.get());
+        else if (child->name() == "herramientas")
+            bar.tools = child.get();
+    }
+    return bar;
+}
+
+} // namespace
+
 DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view title,
                             std::string_view newGameOperation) {
     auto& root = scene.root();
     root.look = {Shape::Rectangle, background};
-    auto& back = addButton(root, "volver", {margin, 36, 150, 84}, "\u2039 Men\u00fa");
+    auto& back = addButton(root, "volver", {margin, rowTop, keyWidth, barKey}, "\u2039 Men\u00fa");
     back.bind("Intro", [&cambio] { cambio.Intro(); });
-    // A long title takes a smaller size rather than a second line.
-    const float titleSize = utf8::length(title) <= 10 ? 44 : 34;
-    addLabel(root, "titulo", {200, 36, Scene::width - 400, 84}, title, titleSize, text,
-             Align::Centre, true);
-    auto& again =
-        addButton(root, "nuevaPartida", {Scene::width - margin - 150, 36, 150, 84}, "Nueva");
+    addLabel(
+        root, "titulo",
+        {margin + keyWidth + gap, rowTop, Scene::width - 2 * (margin + keyWidth + gap), barKey},
+        title, titleSize, text, Align::Centre, true);
+    auto& again = addButton(root, "nuevaPartida",
+                            {Scene::width - margin - keyWidth, rowTop, keyWidth, barKey}, "Nueva");
     // A misspelt operation would leave a button that does nothing: fail the
     // scene's construction instead, which every scene's tests do.
     const auto op = CambioEscena::operation(newGameOperation);
@@ -31,34 +65,28 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
 }
 
 DisplayObject* addTools(Scene& scene, float width) {
-    Button* back = nullptr;
-    DisplayObject* again = nullptr;
-    TextLabel* title = nullptr;
-    for (const auto& child : scene.root().children()) {
-        if (child->name() == "volver" && child->kind() == ElementKind::Button)
-            back = static_cast<Button*>(child.get());
-        else if (child->name() == "nuevaPartida")
-            again = child.get();
-        else if (child->name() == "titulo" && child->kind() == ElementKind::Text)
-            title = static_cast<TextLabel*>(child.get());
-    }
-    if (!back || !title || !again)
+    const Bar bar = findBar(scene);
+    if (!bar.back || !bar.title || !bar.again)
         return nullptr;
-    // The way back keeps its place as the arrow every phone has; "Nueva"
-    // keeps its word on a narrower key, and the title gives up the rest, on
-    // two lines where it must.
-    constexpr float gap = 8;
-    back->rect.w = toolWidth;
-    back->caption = "\u2039";
-    back->captionStyle.size = 48;
-    again->rect.w = 130;
-    again->rect.x = Scene::width - margin - again->rect.w;
-    auto& tools = scene.root().add<DisplayObject>("herramientas",
-                                                  Rect{again->rect.x - gap - width, 36, width, 84});
-    title->rect.x = back->rect.x + back->rect.w + gap;
-    title->rect.w = tools.rect.x - gap - title->rect.x;
-    title->style.size = std::min(title->style.size, 30.0f);
-    return &tools;
+    // Three tools, the way back and "Nueva" leave too little of one row for
+    // a title that says who plays: the title takes the top of the bar alone,
+    // and the keys the row under it. The way back becomes the arrow every
+    // phone has, and "Nueva" keeps its word on a narrower key.
+    bar.title->rect = {barInset, titleTop, Scene::width - 2 * barInset, titleHeight};
+    bar.back->rect = {barInset, lowerRowTop, barKey, barKey};
+    bar.back->caption = "\u2039";
+    bar.back->captionStyle.size = 48;
+    bar.again->rect = {Scene::width - barInset - 120, lowerRowTop, 120, barKey};
+    return &scene.root().add<DisplayObject>(
+        "herramientas", Rect{bar.again->rect.x - gap - width, lowerRowTop, width, barKey});
+}
+
+Rect freeBarSpace(const Scene& scene) {
+    const Bar bar = findBar(scene);
+    if (!bar.back || !bar.tools)
+        return {};
+    const float left = bar.back->rect.x + bar.back->rect.w + gap;
+    return {left, lowerRowTop, bar.tools->rect.x - gap - left, barKey};
 }
 
 } // namespace quince::theme

@@ -16,9 +16,16 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
                             std::string_view newGameOperation);
 
 // Makes room in a game's top bar for controls that are not the game's own
-// (a hint, undo and redo), `width` wide beside "Nueva", and gives the empty
-// group to put them in; null in a scene without the top bar. Each control is
-// theme::toolWidth wide.
+// (a hint, undo and redo), `width` wide, and gives the empty group to put
+// them in, barKey high; null in a scene without the top bar. Each control is
+// theme::toolWidth wide. The bar then has two rows: the title alone across
+// the top, and under it the way back, a free stretch (freeBarSpace), the
+// tools and "Nueva".
 DisplayObject* addTools(Scene& scene, float width);
+
+// The stretch of the bar's lower row between the way back and the tools,
+// once addTools has made it: room for one more control of the play layer's
+// own, barKey high. Empty where there is no such row.
+Rect freeBarSpace(const Scene& scene);
 
 } // namespace quince::theme

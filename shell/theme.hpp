@@ -60,9 +60,13 @@ DisplayObject& addPanels(Scene& scene, DisplayObject& parent, G& game, Rect play
     return *game.todo;
 }
 
-// The height of a game screen's top bar, and the width of each key in it
-// beyond the game's own: at the smallest window a finger still finds it.
+// The height of a game screen's top bar, and the size of each key in it: 44
+// pixels on a phone 360 pixels across, the narrowest a finger still hits.
 inline constexpr float barHeight = 150;
-inline constexpr float toolWidth = 70;
+inline constexpr float barKey = 88;
+inline constexpr float toolWidth = barKey;
+// Every screen's title is this size, so that moving between games the name
+// does not jump.
+inline constexpr float titleSize = 34;
 
 } // namespace quince::theme
