@@ -43,6 +43,14 @@ void EnLinea::refresh() {
         DiagonalIzquierda(i);
     for (const std::int32_t i : enLineaBajadas.starts)
         DiagonalDerecha(i);
+    // The banner says the round is over; a full grid with no line has none.
+    bool full = true;
+    for (std::int32_t c = 0; c < enLineaColumnas; ++c)
+        full = full && cantidad[static_cast<std::size_t>(c)] >= enLineaAltura;
+    textoTurno->setText(cantidad[7] == 1 ? ""
+                        : full           ? "Empate. Toca \u00abNueva ronda\u00bb"
+                        : turno == 1     ? "Turno del verde \u25ce"
+                                         : "Turno del rojo \u2715");
 }
 
 void EnLinea::Vertical(std::int32_t i) {

@@ -33,8 +33,9 @@ public:
     DisplayObject* Ganaste2 = nullptr; // green won
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
-    TextLabel* puntaje1 = nullptr; // green
-    TextLabel* puntaje2 = nullptr; // red
+    TextLabel* puntaje1 = nullptr;   // green
+    TextLabel* puntaje2 = nullptr;   // red
+    TextLabel* textoTurno = nullptr; // who drops next, or the draw
 
     // The columns, left to right.
     QUINCE_OPERATIONS(EnLinea, columnOperations, 7, apreta, 0, boton);

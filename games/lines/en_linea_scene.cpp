@@ -90,13 +90,25 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
         }
     }
 
+    // While the round goes on, whose turn it is, where the banner goes.
+    game.textoTurno = &scene.expose("textoTurno", kit::addBoldLabel(todo, "textoTurno",
+                                                                    {margin, bannerTop, width, 110},
+                                                                    "", 40, theme::text));
     // Only one round can be won at a time, so both banners share a place.
-    game.Ganaste2 = &scene.expose(
-        "Ganaste2", theme::addBanner(todo, "Ganaste2", {margin, bannerTop, width, 110},
-                                     "\u00a1Gana el verde! \u25ce", verde));
-    game.Ganaste =
-        &scene.expose("Ganaste", theme::addBanner(todo, "Ganaste", {margin, bannerTop, width, 110},
-                                                  "\u00a1Gana el rojo! \u2715", rojo));
+    // While one is up, a tap on the finished board is the new round: the
+    // columns take no piece then anyway.
+    const auto banner = [&](std::string_view name, std::string_view text, Colour colour) {
+        const Rect place{margin, bannerTop, width, 110};
+        auto& shown = theme::addBanner(todo, std::string(name), place, text, colour);
+        shown
+            .add<Button>(std::string(name) + "Tocar",
+                         Rect{0, boardTop - arrowZone - place.y, width,
+                              place.y + place.h - (boardTop - arrowZone)})
+            .bind("start", [&game] { game.start(); });
+        return &scene.expose(std::string(name), shown);
+    };
+    game.Ganaste2 = banner("Ganaste2", "\u00a1Gana el verde! \u25ce", verde);
+    game.Ganaste = banner("Ganaste", "\u00a1Gana el rojo! \u2715", rojo);
 
     // The new round lives on the play panel: the screen start it runs shows
     // that panel, so it is only offered while that panel is up.

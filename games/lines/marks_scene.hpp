@@ -63,16 +63,30 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
         game.Cruz[k] = &marker("Cruz", cell * 0.21f, kit::cross(theme::sideTwo, cell * 0.12f));
     }
 
-    // One banner per side, under that side's score card.
+    // Under the board, while the round goes on, whose turn it is; the
+    // winner's banner takes that place.
     const float bannerTop = 166 + boardSide + 24;
+    game.textoTurno = &scene.expose(
+        "textoTurno", kit::addBoldLabel(content, "textoTurno",
+                                        {margin, bannerTop, Scene::width - 2 * margin, 120}, "", 40,
+                                        theme::text));
+    // One banner per side, under that side's score card. While it is up, a
+    // tap on the finished board starts the next round, so that no mark is
+    // drawn over the marks of the round just won.
+    const Rect boardArea = board.rect;
     const auto banner = [&](DisplayObject* G::*field, std::string_view name) {
         const bool crosses = field == crossesBanner;
-        game.*field = &scene.expose(
-            std::string(name),
-            theme::addBanner(content, std::string(name),
-                             {crosses ? margin : 2 * margin + half, bannerTop, half, 120},
+        const Rect place{crosses ? margin : 2 * margin + half, bannerTop, half, 120};
+        auto& shown =
+            theme::addBanner(content, std::string(name), place,
                              crosses ? "\u00a1Ganan las cruces!" : "\u00a1Ganan los c\u00edrculos!",
-                             crosses ? theme::sideTwo : theme::sideOne));
+                             crosses ? theme::sideTwo : theme::sideOne);
+        shown
+            .add<Button>(std::string(name) + "Tocar",
+                         Rect{boardArea.x - place.x, boardArea.y - place.y, boardArea.w,
+                              place.y + place.h - boardArea.y})
+            .bind("Siguiente", [&game] { game.Siguiente(); });
+        game.*field = &scene.expose(std::string(name), shown);
     };
     banner(&G::Ganaste, "Ganaste");
     banner(&G::Ganaste2, "Ganaste2");

@@ -1,6 +1,7 @@
 #include "games/lines/tateti.hpp"
 
 #include "games/lines/marks.hpp"
+#include "games/lines/turn_text.hpp"
 
 #include <string>
 
@@ -29,6 +30,10 @@ void Tateti::refresh() {
         ++Ncirculo[10];
         vaciarCeldas();
     }
+    const bool won = Ganaste->shown() || Ganaste2->shown();
+    textoTurno->setText(won                                    ? ""
+                        : lines::boardFull(NCruz, Ncirculo, 9) ? lines::marksDraw
+                                                               : lines::marksTurn(Turno));
 }
 
 void Tateti::Siguiente() {

@@ -30,6 +30,7 @@ public:
     std::array<TextLabel*, 2> Puntaje{}; // crosses, circles
     DisplayObject* Ganaste = nullptr;    // crosses won
     DisplayObject* Ganaste2 = nullptr;   // circles won
+    TextLabel* textoTurno = nullptr;     // who plays next, or the draw
 
     // The cells: circulo1 for cell 0.
     QUINCE_OPERATIONS(Tateti, cellOperations, 9, circulo, 1, marcar);

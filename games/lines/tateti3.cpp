@@ -1,6 +1,7 @@
 #include "games/lines/tateti3.hpp"
 
 #include "games/lines/marks.hpp"
+#include "games/lines/turn_text.hpp"
 
 #include <string>
 
@@ -28,6 +29,10 @@ void Tateti3::refresh() {
         DigonalDerecha(i);
     for (const std::int32_t i : tateti3Contradiagonales.starts)
         DiagonalIzquierda(i);
+    const bool won = Ganaste->shown() || Ganaste2->shown();
+    textoTurno->setText(won                                     ? ""
+                        : lines::boardFull(NCruz, Ncirculo, 25) ? lines::marksDraw
+                                                                : lines::marksTurn(Turno));
 }
 
 void Tateti3::Horizonatal(std::int32_t i) {

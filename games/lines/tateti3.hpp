@@ -26,6 +26,7 @@ public:
     std::array<TextLabel*, 2> Puntaje{}; // crosses, circles
     DisplayObject* Ganaste = nullptr;    // circles won
     DisplayObject* Ganaste2 = nullptr;   // crosses won
+    TextLabel* textoTurno = nullptr;     // who plays next, or the draw
 
     // The cells: circulo1 for cell 0.
     QUINCE_OPERATIONS(Tateti3, cellOperations, 25, circulo, 1, FuncionAux);
