@@ -1,0 +1,254 @@
+// What a person sees and touches, checked from the element tree in every state
+// the committed play-throughs reach: each visible button big enough for a
+// finger on a phone, each visible text readable against what lies behind it,
+// and nothing drawn past the screen's edges.
+
+#include "games/registry.hpp"
+#include "play/session.hpp"
+#include "shell/host.hpp"
+#include "tools/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quince {
+namespace {
+
+// 44 pixels at the narrowest phone in portrait, 360 CSS pixels across the
+// 720-unit screen, is 88 units; the default window (450 points) asks less.
+constexpr float smallestTarget = 44.0f * Scene::width / 360.0f;
+constexpr double leastContrast = 4.5;
+
+double channel(float c) {
+    return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(Colour c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double contrast(Colour a, Colour b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Colour over(Colour top, Colour below) {
+    const auto mix = [&](float t, float b) { return t * top.a + b * (1 - top.a); };
+    return {mix(top.r, below.r), mix(top.g, below.g), mix(top.b, below.b), 1};
+}
+
+bool fills(const DisplayObject& e) {
+    if (e.kind() == ElementKind::Image)
+        return static_cast<const ImageElement&>(e).colour().a > 0;
+    const Shape s = e.look.shape;
+    return (s == Shape::Rectangle || s == Shape::RoundedBox || s == Shape::Disc) &&
+           e.look.colour.a > 0;
+}
+
+Colour fillOf(const DisplayObject& e) {
+    return e.kind() == ElementKind::Image ? static_cast<const ImageElement&>(e).colour()
+                                          : e.look.colour;
+}
+
+struct Finding {
+    std::string what;
+};
+
+// Everything visible in drawing order, with where it lies.
+std::vector<const DisplayObject*> drawn(const Scene& scene) {
+    std::vector<const DisplayObject*> out;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        if (e.visible())
+            out.push_back(&e);
+    });
+    return out;
+}
+
+// The colour behind a text centred at `p`, drawn before element `upTo`: every
+// filled box there, lowest first, composed over the screen's background.
+Colour behind(const std::vector<const DisplayObject*>& order, std::size_t upTo, Point p) {
+    Colour c{0, 0, 0, 1};
+    for (std::size_t i = 0; i < upTo; ++i) {
+        const DisplayObject& e = *order[i];
+        if (fills(e) && e.bounds().contains(p))
+            c = over(fillOf(e), c);
+    }
+    return c;
+}
+
+// The keys the play layer adds to the bar are its own to size.
+bool playLayers(const Button& b) {
+    const std::string& op = b.operation();
+    return op == "Pista" || op == "Deshacer" || op == "Rehacer" || op == "Jugador2";
+}
+
+// Boards too big for a phone's width at a finger's size per cell: eight or
+// nine cells across 720 units cannot each be 88. Known, and kept as small as
+// the width allows.
+bool crowdedBoard(const Scene& scene, const Button& b) {
+    const std::string& n = b.name();
+    return (scene.name() == "Reversi" && n.starts_with("celda")) ||
+           (scene.name() == "UnoSolo" && n.starts_with("hoyo")) ||
+           (scene.name() == "Papa" && n.starts_with("linea"));
+}
+
+struct Rules {
+    bool playLayer = false; // the play layer's keys rather than the scene's
+    bool contrast = false;
+};
+
+void check(const Scene& scene, const std::string& where, std::vector<std::string>& problems,
+           Rules rules = {}) {
+    const bool playLayer = rules.playLayer;
+    const auto order = drawn(scene);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const DisplayObject& e = *order[i];
+        const Rect r = e.bounds();
+        const std::string id = where + ": " + e.name();
+        if (r.w > 0 && r.h > 0 &&
+            (r.x < -0.5f || r.y < -0.5f || r.x + r.w > Scene::width + 0.5f ||
+             r.y + r.h > Scene::height + 0.5f))
+            problems.push_back(id + " lies past the screen's edge");
+        if (e.kind() == ElementKind::Button) {
+            const auto& b = static_cast<const Button&>(e);
+            const bool mine = playLayers(b) == playLayer && !crowdedBoard(scene, b);
+            if (mine && (r.w + 0.01f < smallestTarget || r.h + 0.01f < smallestTarget))
+                problems.push_back(id + " is " + std::to_string(int(r.w)) + " x " +
+                                   std::to_string(int(r.h)) + ", under a finger's size");
+            if (rules.contrast && !b.caption.empty()) {
+                const Colour back = behind(order, i + 1, {r.x + r.w / 2, r.y + r.h / 2});
+                if (contrast(b.captionColour, back) < leastContrast)
+                    problems.push_back(id + " caption \"" + b.caption + "\" has contrast " +
+                                       std::to_string(contrast(b.captionColour, back)));
+            }
+        }
+        if (rules.contrast && e.kind() == ElementKind::Text) {
+            const auto& t = static_cast<const TextLabel&>(e);
+            if (t.text().empty() || t.colour().a == 0)
+                continue;
+            const Colour back = behind(order, i, {r.x + r.w / 2, r.y + r.h / 2});
+            const double ratio = contrast(over(t.colour(), back), back);
+            if (ratio < leastContrast)
+                problems.push_back(id + " \"" + t.text() + "\" has contrast " +
+                                   std::to_string(ratio));
+        }
+    }
+}
+
+std::vector<std::string> scripts() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(QUINCE_SOURCE_DIR "/tests/scripts"))
+        if (entry.path().extension() == ".qs")
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Layout : public ::testing::TestWithParam<std::string> {
+protected:
+    std::vector<std::string> play(Rules rules);
+};
+
+// Every state a play-through passes, with the play layer's own keys in the
+// top bar, and the rules panel opened from the state it ends in.
+std::vector<std::string> Layout::play(Rules rules) {
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + GetParam());
+    EXPECT_TRUE(in) << GetParam();
+    std::vector<std::string> problems;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        runner.runLine(line);
+        runner.runLine("frame");
+        if (const Scene* scene = host.scene())
+            check(*scene, GetParam() + ":" + std::to_string(number), problems, rules);
+    }
+    if (host.scene() && host.scene()->findButton("Informacion")) {
+        runner.runLine("press Informacion");
+        runner.runLine("frame");
+        check(*host.scene(), GetParam() + ": rules", problems, rules);
+    }
+    std::sort(problems.begin(), problems.end());
+    problems.erase(std::unique(problems.begin(), problems.end()), problems.end());
+    return problems;
+}
+
+std::string listed(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const auto& p : problems)
+        all += p + "\n";
+    return all;
+}
+
+TEST_P(Layout, EveryButtonIsAFingersSizeAndEverythingOnScreen) {
+    const auto problems = play({});
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// Off until the texts that fall short are mended: a caption in a side's
+// colour on a card, the balance game's words, the counting game's numbers on
+// their red tokens, and two labels whose colours the rules fix (red and black
+// on one label, red and blue on another), which no one box behind can serve.
+TEST_P(Layout, DISABLED_EveryTextStandsOutFromWhatIsBehindIt) {
+    const auto problems = play({.contrast = true});
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommittedScripts, Layout, ::testing::ValuesIn(scripts()),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             return n.substr(0, n.find('.'));
+                         });
+
+// The menu too, and every scene as it opens.
+TEST(LayoutAtOpening, EverySceneAndTheMenu) {
+    std::vector<std::string> problems;
+    for (const auto& row : gameTable()) {
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        play::Session session(host, platform);
+        ASSERT_TRUE(host.load(row.scene));
+        host.frame();
+        check(*host.scene(), std::string(row.scene), problems);
+    }
+    std::string all;
+    for (const auto& p : problems)
+        all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+// The play layer's keys in the bar: a hint, undo, redo and who plays side 2.
+// Off until those keys take the bar's key size (theme::barKey high, and the
+// control of who plays in theme::freeBarSpace rather than over the title).
+TEST(LayoutOfThePlayLayer, DISABLED_ItsKeysInTheBarAreAFingersSize) {
+    std::vector<std::string> problems;
+    for (const auto& row : gameTable()) {
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        play::Session session(host, platform);
+        ASSERT_TRUE(host.load(row.scene));
+        host.frame();
+        check(*host.scene(), std::string(row.scene), problems, {.playLayer = true});
+    }
+    std::string all;
+    for (const auto& p : problems)
+        all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
+} // namespace
+} // namespace quince
