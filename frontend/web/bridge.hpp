@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// What the page's JavaScript does for the C++ side (bridge.js): drawing on the
+// canvas, in its pixels, and the browser's local storage. Colours are packed
+// as 0xRRGGBBAA.
+extern "C" {
+void quince_clear(std::uint32_t rgba);
+void quince_rect(float x, float y, float w, float h, std::uint32_t rgba);
+void quince_rounded(float x, float y, float w, float h, float radius, std::uint32_t rgba);
+void quince_disc(float x, float y, float w, float h, std::uint32_t rgba);
+void quince_ring(float x, float y, float w, float h, float stroke, std::uint32_t rgba);
+void quince_cross(float x, float y, float w, float h, float stroke, std::uint32_t rgba);
+void quince_line(float x0, float y0, float x1, float y1, float stroke, std::uint32_t rgba);
+// Draws `text` in the box (wrapped to its width when `wrap`) and gives the
+// width of its widest line in pixels.
+float quince_text(const char* text, float x, float y, float w, float h, float pixelSize, int align,
+                  int bold, int top, std::uint32_t rgba, int wrap);
+void quince_image(const char* picture, float x, float y, float w, float h, std::uint32_t rgba);
+void quince_clip(float x, float y, float w, float h);
+void quince_unclip();
+void quince_open_url(const char* address);
+
+// Null when there is no such text; the caller frees what it is given.
+char* quince_store_read(const char* key);
+int quince_store_write(const char* key, const char* text);
+void quince_store_remove(const char* key);
+void quince_warn(const char* message);
+}

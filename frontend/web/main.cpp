@@ -1,0 +1,275 @@
+// The web page's side of Quince: the same host and play session as the app,
+// fed by the page's pointer, key and text events (page.js), drawn on its canvas,
+// saving in local storage; and window.quince, which runs quince-script's
+// commands over this same session for tests.
+
+#include "frontend/web/bridge.hpp"
+#include "frontend/web/canvas.hpp"
+#include "frontend/web/local_storage.hpp"
+#include "games/registry.hpp"
+#include "play/session.hpp"
+#include "play/viewport.hpp"
+#include "shell/host.hpp"
+#include "tools/json.hpp"
+#include "tools/script.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quince::web {
+namespace {
+
+// The browser's clock, or a simulated one once a test asks for it. Addresses
+// are written down as well as opened, for the test interface's dump.
+class WebPlatform : public Platform {
+public:
+    std::int64_t ticks() override {
+        return simulated ? simulated->ticks() : static_cast<std::int64_t>(emscripten_get_now());
+    }
+    std::int64_t peek() override {
+        return simulated ? simulated->peek() : static_cast<std::int64_t>(emscripten_get_now());
+    }
+    void openUrl(std::string_view address) override {
+        opened.emplace_back(address);
+        // A test's run opens no tabs, as quince-script opens none.
+        if (!simulated)
+            quince_open_url(opened.back().c_str());
+    }
+
+    SimulatedClock* simulated = nullptr;
+    std::vector<std::string> opened;
+};
+
+std::optional<play::Key> keyOf(std::string_view key) {
+    using play::Key;
+    if (key == "Tab")
+        return Key::Tab;
+    if (key == "ArrowLeft")
+        return Key::Left;
+    if (key == "ArrowRight")
+        return Key::Right;
+    if (key == "ArrowUp")
+        return Key::Up;
+    if (key == "ArrowDown")
+        return Key::Down;
+    if (key == "Enter")
+        return Key::Enter;
+    if (key == " ")
+        return Key::Space;
+    if (key == "Escape" || key == "GoBack" || key == "BrowserBack")
+        return Key::Back;
+    if (key == "Backspace")
+        return Key::Backspace;
+    if (key == "z" || key == "Z")
+        return Key::Z;
+    if (key == "y" || key == "Y")
+        return Key::Y;
+    if (key == "u" || key == "U")
+        return Key::U;
+    if (key == "r" || key == "R")
+        return Key::R;
+    return std::nullopt;
+}
+
+// The host, deleted only as what it is (Host itself has no virtual destructor).
+struct PageHost final : Host {
+    using Host::Host;
+};
+
+// One page: one host, one session, one canvas.
+class Page {
+public:
+    Page() { begin(false); }
+
+    // Afresh on a simulated clock, as quince-script begins: the menu, no saves.
+    void simulateClock() { begin(true); }
+
+    // One frame: the game's when `advance`, then a draw if the picture changed
+    // (or `force`). True when something was drawn.
+    bool frame(int width, int height, bool advance, bool force) {
+        if (advance)
+            session_->frame();
+        const Scene* scene = host_->scene();
+        if (!scene)
+            return false;
+        const play::Overlay overlay = session_->overlay();
+        width_ = width;
+        height_ = height;
+        const std::uint64_t look = CanvasRenderer::signature(*scene, width, height, overlay);
+        if (look == shown_ && !force)
+            return false;
+        renderer_.draw(*scene, width, height, overlay);
+        shown_ = look;
+        return true;
+    }
+
+    // Milliseconds until something is due by itself; negative when nothing is.
+    double nextWake() {
+        const auto wake = session_->nextWake();
+        if (!wake)
+            return -1;
+        return static_cast<double>(std::max<std::int64_t>(0, *wake - platform_.peek()));
+    }
+
+    void pointer(int kind, float x, float y) {
+        const Point p = play::Viewport::fit(width_, height_).toDesign({x, y});
+        if (kind == 0)
+            session_->pointerDown(p);
+        else if (kind == 1)
+            session_->pointerUp(p);
+        else
+            session_->pointerCancel();
+    }
+
+    // 1 when the key is one of ours, 0 when it is not (the browser keeps it).
+    int key(std::string_view name, bool shift, bool ctrl, bool repeat) {
+        const auto key = keyOf(name);
+        // Letters count only as the shortcuts they are: Ctrl+Z, Ctrl+Y, U, R.
+        if (!key || (ctrl && *key != play::Key::Z && *key != play::Key::Y))
+            return 0;
+        // A page cannot close its tab: back from the menu does nothing more.
+        session_->key(*key, {shift, ctrl}, repeat);
+        return 1;
+    }
+
+    void text(std::string_view utf8) { session_->text(utf8); }
+    bool wantsText() const { return session_->wantsText(); }
+
+    const std::string& command(std::string_view line) {
+        out_.str({});
+        runner_->runLine(line);
+        result_ = out_.str();
+        return result_;
+    }
+
+    std::string sceneName() const { return host_->scene() ? host_->scene()->name() : ""; }
+
+    // Every visible button, where it is on the canvas in CSS pixels.
+    std::string layout(double pixelRatio) const {
+        std::string out = "[";
+        const Scene* scene = host_->scene();
+        if (!scene)
+            return "[]";
+        const play::Viewport view = play::Viewport::fit(width_, height_);
+        const float ratio = static_cast<float>(pixelRatio > 0 ? pixelRatio : 1);
+        bool first = true;
+        forEachElement(scene->root(), [&](const DisplayObject& e) {
+            if (e.kind() != ElementKind::Button || !e.visible())
+                return;
+            const auto& button = static_cast<const Button&>(e);
+            const Rect r = view.toPixels(e.bounds());
+            out += first ? "" : ", ";
+            first = false;
+            out += "{\"op\": " + json::quote(button.operation()) +
+                   ", \"name\": " + json::quote(button.name()) +
+                   ", \"caption\": " + json::quote(button.caption) +
+                   ", \"x\": " + json::number(r.x / ratio) +
+                   ", \"y\": " + json::number(r.y / ratio) +
+                   ", \"w\": " + json::number(r.w / ratio) +
+                   ", \"h\": " + json::number(r.h / ratio) + "}";
+        });
+        return out + "]";
+    }
+
+private:
+    void begin(bool simulated) {
+        runner_.reset();
+        session_.reset();
+        host_.reset();
+        clock_ = std::make_unique<SimulatedClock>();
+        platform_.simulated = simulated ? clock_.get() : nullptr;
+        platform_.opened.clear();
+        host_ = std::make_unique<PageHost>(platform_, sceneTable());
+        host_->load(menuScene);
+        session_ =
+            std::make_unique<play::Session>(*host_, platform_, simulated ? nullptr : &storage_);
+        runner_ =
+            std::make_unique<ScriptRunner>(*session_, platform_.simulated, platform_.opened, out_);
+        shown_ = 0;
+    }
+
+    WebPlatform platform_;
+    LocalStorage storage_;
+    std::unique_ptr<SimulatedClock> clock_;
+    std::unique_ptr<PageHost> host_;
+    std::unique_ptr<play::Session> session_;
+    std::ostringstream out_;
+    std::unique_ptr<ScriptRunner> runner_;
+    std::string result_;
+    CanvasRenderer renderer_;
+    std::uint64_t shown_ = 0;
+    int width_ = Scene::width, height_ = Scene::height;
+};
+
+Page& page() {
+    static Page instance;
+    return instance;
+}
+
+std::string& scratch() {
+    static std::string text;
+    return text;
+}
+
+} // namespace
+} // namespace quince::web
+
+using quince::web::page;
+using quince::web::scratch;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int quince_frame(int width, int height, int advance, int force) {
+    return page().frame(width, height, advance != 0, force != 0) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE double quince_next_wake() {
+    return page().nextWake();
+}
+EMSCRIPTEN_KEEPALIVE void quince_pointer(int kind, float x, float y) {
+    page().pointer(kind, x, y);
+}
+EMSCRIPTEN_KEEPALIVE int quince_key(const char* key, int shift, int ctrl, int repeat) {
+    return page().key(key, shift != 0, ctrl != 0, repeat != 0);
+}
+EMSCRIPTEN_KEEPALIVE void quince_type(const char* text) {
+    page().text(text);
+}
+EMSCRIPTEN_KEEPALIVE int quince_wants_text() {
+    return page().wantsText() ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_command(const char* line) {
+    return page().command(line).c_str();
+}
+EMSCRIPTEN_KEEPALIVE void quince_simulate_clock() {
+    page().simulateClock();
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_scene() {
+    scratch() = page().sceneName();
+    return scratch().c_str();
+}
+// The game table's rows with a menu card: scene, operation and caption.
+EMSCRIPTEN_KEEPALIVE const char* quince_games() {
+    std::string out = "[";
+    for (const quince::GameEntry& row : quince::gameTable()) {
+        if (row.column == quince::MenuColumn::None)
+            continue;
+        out += (out.size() > 1 ? ", " : "");
+        out += "{\"scene\": " + quince::json::quote(row.scene) +
+               ", \"op\": " + quince::json::quote(row.operation) +
+               ", \"caption\": " + quince::json::quote(row.caption) + "}";
+    }
+    scratch() = out + "]";
+    return scratch().c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_layout(double pixelRatio) {
+    scratch() = page().layout(pixelRatio);
+    return scratch().c_str();
+}
+}

@@ -1,0 +1,244 @@
+// The page around the game: the canvas sized to the window in device pixels,
+// pointer, key and text events handed to the play session, frames only while
+// something is due, the service worker, and window.quince for tests.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('screen');
+  const typing = document.getElementById('typing');
+  let ready = false;
+  let framePending = false;
+  let wakeTimer = null;
+  let forceDraw = true;
+  let simulated = false;
+  let firstFrameMarked = false;
+  let ratio = 1;
+
+  const api = {}; // the C++ side, once it is there
+
+  // The canvas covers the window; its backing store has one pixel per device pixel.
+  function fit() {
+    ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      forceDraw = true;
+    }
+  }
+
+  // Frames run while something changes: after an input until a frame changes
+  // nothing, then again when the session says something is due. Between
+  // those the page does nothing at all.
+  function wake() {
+    if (wakeTimer !== null) {
+      clearTimeout(wakeTimer);
+      wakeTimer = null;
+    }
+    if (!framePending && ready) {
+      framePending = true;
+      requestAnimationFrame(tick);
+    }
+  }
+
+  function tick() {
+    framePending = false;
+    fit();
+    // On a simulated clock only the test's frame commands move the game.
+    const drawn = api.frame(canvas.width, canvas.height, simulated ? 0 : 1, forceDraw ? 1 : 0);
+    forceDraw = false;
+    followTyping();
+    if (drawn && !firstFrameMarked) {
+      firstFrameMarked = true;
+      performance.mark('quince-first-frame');
+    }
+    if (drawn && !simulated) {
+      wake();
+      return;
+    }
+    const due = simulated ? -1 : api.nextWake();
+    if (due >= 0) wakeTimer = setTimeout(wake, Math.max(1, Math.ceil(due)));
+  }
+
+  // The hidden field has the focus while the game takes typing, so that a
+  // phone shows its keyboard; only then.
+  function followTyping() {
+    const wants = api.wantsText() !== 0;
+    if (wants && document.activeElement !== typing) {
+      typing.focus({preventScroll: true});
+    } else if (!wants && document.activeElement === typing) {
+      typing.blur();
+      canvas.focus({preventScroll: true});
+    }
+  }
+
+  function at(event) {
+    const box = canvas.getBoundingClientRect();
+    return [(event.clientX - box.left) * ratio, (event.clientY - box.top) * ratio];
+  }
+
+  // One finger, pen or mouse button at a time: the first that touches.
+  let pointerId = null;
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!ready || pointerId !== null || (event.pointerType === 'mouse' && event.button !== 0)) return;
+    pointerId = event.pointerId;
+    canvas.setPointerCapture(event.pointerId);
+    event.preventDefault();
+    fit();
+    const [x, y] = at(event);
+    api.pointer(0, x, y);
+    wake();
+  });
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.pointerId !== pointerId) return;
+    pointerId = null;
+    event.preventDefault();
+    const [x, y] = at(event);
+    api.pointer(1, x, y);
+    // Inside the tap itself, which is when a phone lets the keyboard open.
+    followTyping();
+    wake();
+  });
+  const cancel = (event) => {
+    if (pointerId === null || (event && event.pointerId !== undefined && event.pointerId !== pointerId)) return;
+    pointerId = null;
+    if (ready) {
+      api.pointer(2, 0, 0);
+      wake();
+    }
+  };
+  canvas.addEventListener('pointercancel', cancel);
+  // A finger that left with the window's focus never lifts on a button.
+  window.addEventListener('blur', () => cancel());
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  document.addEventListener('keydown', (event) => {
+    if (!ready || event.isComposing || event.altKey || event.metaKey) return;
+    const ctrl = event.ctrlKey;
+    if (ctrl && (event.key === 'v' || event.key === 'V')) return; // the paste event brings it
+    // While the field has the keyboard, letters are typing, as in the app
+    // they are text as well as keys.
+    if (api.key(event.key, event.shiftKey ? 1 : 0, ctrl ? 1 : 0, event.repeat ? 1 : 0)) {
+      if (event.target !== typing || !/^[a-zA-Z ]$/.test(event.key)) event.preventDefault();
+      wake();
+    }
+  });
+  document.addEventListener('paste', (event) => {
+    if (!ready) return;
+    const text = (event.clipboardData || window.clipboardData).getData('text');
+    event.preventDefault();
+    if (text) {
+      api.type(text);
+      wake();
+    }
+  });
+  // Phones send no key codes for their keyboards: what they type arrives as
+  // input, and a deletion as an input of its own kind.
+  typing.addEventListener('beforeinput', (event) => {
+    if (!ready) return;
+    if (event.inputType === 'deleteContentBackward') {
+      event.preventDefault();
+      api.key('Backspace', 0, 0, 0);
+      wake();
+    }
+  });
+  const takeTyped = () => {
+    const text = typing.value;
+    typing.value = '';
+    if (text && ready) {
+      api.type(text);
+      wake();
+    }
+  };
+  typing.addEventListener('input', (event) => { if (!event.isComposing) takeTyped(); });
+  typing.addEventListener('compositionend', takeTyped);
+
+  window.addEventListener('resize', () => { forceDraw = true; wake(); });
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) { forceDraw = true; wake(); } });
+  window.quinceRedraw = () => { forceDraw = true; wake(); };
+
+  // window.quince: quince-script's commands over the page's own session.
+  // Each gives what quince-script would print for that line ('' for none).
+  const run = (line) => {
+    const out = api.command(line);
+    forceDraw = true;
+    wake();
+    return out;
+  };
+  window.quince = {
+    run: (line) => run(line),
+    // Starts afresh on a simulated clock, as quince-script starts: the menu,
+    // a clock at 0 that only wait moves, no saved games.
+    simulateClock: () => { api.simulateClock(); simulated = true; forceDraw = true; wake(); },
+    load: (name) => run('load ' + name),
+    press: (op) => run('press ' + op),
+    frame: (n) => run(n === undefined ? 'frame' : 'frame ' + n),
+    wait: (ms) => run('wait ' + ms),
+    type: (text) => run('type ' + text),
+    dump: () => run('dump'),
+    undo: () => run('undo'),
+    redo: () => run('redo'),
+    hint: () => run('hint'),
+    computer: (side, level) => run('computer ' + side + ' ' + level),
+    scene: () => api.scene(),
+    games: () => JSON.parse(api.games()),
+    // Every visible button with its rectangle in CSS pixels of the page.
+    layout: () => {
+      const box = canvas.getBoundingClientRect();
+      return JSON.parse(api.layout(ratio)).map((b) =>
+        Object.assign(b, {x: b.x + box.left, y: b.y + box.top}));
+    },
+    // n full draws of the scene on show, each finished on the canvas; their times in ms.
+    drawTimes: (n) => {
+      const ctx = canvas.getContext('2d');
+      const times = [];
+      for (let i = 0; i < n; i++) {
+        const t0 = performance.now();
+        api.frame(canvas.width, canvas.height, 0, 1);
+        ctx.getImageData(0, 0, 1, 1); // waits for the drawing to be done
+        times.push(performance.now() - t0);
+      }
+      return times;
+    },
+    ready: false,
+  };
+
+  let fontsReady = false, moduleReady = false;
+  function start() {
+    if (!fontsReady || !moduleReady || ready) return;
+    ready = true;
+    window.quince.ready = true;
+    wake();
+  }
+
+  window.Module = {
+    locateFile: (path) => path,
+    onRuntimeInitialized: () => {
+      const M = window.Module;
+      api.frame = M._quince_frame;
+      api.nextWake = M._quince_next_wake;
+      api.pointer = M._quince_pointer;
+      api.key = (key, shift, ctrl, repeat) => M.ccall('quince_key', 'number',
+        ['string', 'number', 'number', 'number'], [key, shift, ctrl, repeat]);
+      api.type = (text) => M.ccall('quince_type', null, ['string'], [text]);
+      api.wantsText = M._quince_wants_text;
+      api.command = (line) => M.ccall('quince_command', 'string', ['string'], [line]);
+      api.simulateClock = M._quince_simulate_clock;
+      api.scene = () => M.ccall('quince_scene', 'string', [], []);
+      api.games = () => M.ccall('quince_games', 'string', [], []);
+      api.layout = (r) => M.ccall('quince_layout', 'string', ['number'], [r]);
+      moduleReady = true;
+      start();
+    },
+  };
+
+  // Text is drawn once its font is there, so that it is laid out as in the app.
+  Promise.all([document.fonts.load('20px QuinceSans'), document.fonts.load('bold 20px QuinceSans')])
+    .catch(() => {})
+    .then(() => { fontsReady = true; start(); });
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+  }
+})();

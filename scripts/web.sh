@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the web page into one folder that any static host can serve:
+# build-web/site/ (index.html, quince.js and .wasm, pictures, fonts, icons,
+# manifest, service worker). Uses Debian's emscripten; nothing is fetched.
+#   scripts/web.sh            build (installs emscripten and fonttools if missing)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=build-web
+site=$out/site
+
+need=()
+command -v em++ >/dev/null || need+=(emscripten)
+/usr/bin/python3 -c 'import fontTools.subset, brotli' 2>/dev/null || need+=(python3-fonttools python3-brotli)
+[ -f /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || need+=(fonts-dejavu-core)
+command -v ninja >/dev/null || need+=(ninja-build)
+command -v cmake >/dev/null || need+=(cmake)
+if [ ${#need[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${need[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+# Debian's emscripten runs its tools with node; a node that is not Debian's
+# finds Debian's acorn only through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+emcmake cmake -S frontend/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINCE_WERROR=ON >/dev/null
+cmake --build "$out" --target quince-web
+
+rm -rf "$site"
+mkdir -p "$site/assets" "$site/fonts" "$site/icons"
+cp "$out/quince.js" "$out/quince.wasm" "$site/"
+cp frontend/web/index.html frontend/web/page.js frontend/web/manifest.webmanifest "$site/"
+cp assets/*.png "$site/assets/"
+cp frontend/web/icons/icon.svg frontend/web/icons/icon-192.png frontend/web/icons/icon-512.png "$site/icons/"
+/usr/bin/python3 frontend/web/make_font.py "$root" "$out/fonts"
+cp "$out"/fonts/*.woff2 "$site/fonts/"
+
+# The service worker keeps every file of the site, under a version that
+# changes whenever any of them does.
+files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
+list="'./'"
+for f in $files; do list="$list, './$f'"; done
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" frontend/web/sw.js >"$site/sw.js"
+
+total=$(cd "$site" && cat $files sw.js | wc -c)
+echo "Web page built in $site ($total bytes, version $version)"

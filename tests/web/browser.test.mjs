@@ -1,0 +1,313 @@
+// Quince's web page in a real browser (the system's chromium, headless,
+// through puppeteer-core) against a local server on 127.0.0.1: committed
+// scripts give quince-script's output through window.quince; real clicks and
+// taps play a game and open every game; the page opens offline after one
+// visit; screenshots are checked as pictures. Prints the page's figures.
+//
+// QUINCE_SITE: the built site (default build-web/site); QUINCE_DOCS=1 also
+// writes the screenshots to docs/.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const site = path.resolve(process.env.QUINCE_SITE || path.join(root, 'build-web/site'));
+const shots = path.join(root, 'build-web/screenshots');
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.woff2': 'font/woff2',
+  '.webmanifest': 'application/manifest+json'};
+
+let server, base, browser, profile;
+const figures = {};
+
+function serve() {
+  return new Promise((resolve) => {
+    const s = http.createServer((req, res) => {
+      const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+      if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+        res.writeHead(404).end();
+        return;
+      }
+      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-cache'});
+      fs.createReadStream(file).pipe(res);
+    });
+    s.listen(0, '127.0.0.1', () => resolve(s));
+  });
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'index.html')), `no site in ${site}: run scripts/web.sh`);
+  server = await serve();
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const chromium = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quince-chromium-'));
+  const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({executablePath: chromium, headless: true, args,
+    defaultViewport: {width: 450, height: 800, deviceScaleFactor: 1}});
+  fs.mkdirSync(shots, {recursive: true});
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (profile) fs.rmSync(profile, {recursive: true, force: true});
+  if (Object.keys(figures).length) {
+    console.log('# figures: ' + JSON.stringify(figures));
+    fs.writeFileSync(path.join(root, 'build-web/figures.json'), JSON.stringify(figures, null, 2) + '\n');
+  }
+});
+
+const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
+
+// A page in a context of its own (no cache, no storage, no service worker).
+async function open(emulation) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  if (emulation) await page.emulate(emulation);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(base, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  return {page, context, errors};
+}
+
+// What one line of a script gives through window.quince, by the command's own
+// function where there is one.
+function call(page, line) {
+  return page.evaluate((line) => {
+    const q = window.quince;
+    const m = /^\s*(load|press|frame|wait|type|dump|undo|redo|hint)(?:[ \t](.*))?$/.exec(line);
+    if (!m || m[2] !== undefined && m[2].includes('#') && m[1] !== 'type') return q.run(line);
+    const arg = m[2];
+    switch (m[1]) {
+    case 'load': return arg === undefined ? q.run(line) : q.load(arg.trim());
+    case 'press': return arg === undefined ? q.run(line) : q.press(arg.trim());
+    case 'frame': return arg === undefined || arg.trim() === '' ? q.frame() : q.frame(arg.trim());
+    case 'wait': return arg === undefined ? q.run(line) : q.wait(arg.trim());
+    case 'type': return arg === undefined ? q.run(line) : q.type(arg);
+    default: return arg === undefined || arg.trim() === '' ? q[m[1]]() : q.run(line);
+    }
+  }, line);
+}
+
+test('every committed script gives quince-script\'s output through window.quince', async () => {
+  const folder = path.join(root, 'tests/scripts');
+  const scripts = fs.readdirSync(folder).filter((f) => f.endsWith('.qs')).sort();
+  assert.ok(scripts.length > 0);
+  const {page, context, errors} = await open();
+  for (const script of scripts) {
+    await page.evaluate(() => window.quince.simulateClock());
+    let lines = fs.readFileSync(path.join(folder, script), 'utf8').split('\n');
+    if (lines[lines.length - 1] === '') lines = lines.slice(0, -1);
+    let out = '';
+    for (const line of lines) out += await call(page, line);
+    const want = fs.readFileSync(path.join(folder, script.replace(/\.qs$/, '.out')), 'utf8');
+    assert.equal(out, want, `${script} prints something else in the browser`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+async function button(page, op) {
+  const buttons = await page.evaluate(() => window.quince.layout());
+  const b = buttons.find((x) => x.op === op);
+  assert.ok(b, `no visible button for ${op} in ${await page.evaluate(() => window.quince.scene())}`);
+  return {x: b.x + b.w / 2, y: b.y + b.h / 2};
+}
+
+// Settles when the page has drawn everything its input led to.
+async function settle(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(
+    () => requestAnimationFrame(r)))));
+}
+
+// Real presses where the buttons are drawn: by mouse, or by finger.
+async function playEverything(page, press) {
+  const games = await page.evaluate(() => window.quince.games());
+  assert.ok(games.length >= 15, `the menu lists ${games.length} games`);
+  for (const game of games) {
+    if (!game.scene) continue;
+    const at = await button(page, game.op);
+    await press(at);
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.quince.scene()), game.scene, `the ${game.caption} card`);
+    await press(await button(page, 'Intro'));
+    await settle(page);
+    assert.equal(await page.evaluate(() => window.quince.scene()), 'Intro');
+  }
+  // Noughts and crosses to a win: circles down the middle column.
+  await press(await button(page, games.find((g) => g.scene === 'Tateti').op));
+  await settle(page);
+  for (const cell of ['circulo2', 'circulo1', 'circulo5', 'circulo3', 'circulo8']) {
+    await press(await button(page, cell));
+    await settle(page);
+  }
+  const dump = JSON.parse(await page.evaluate(() => window.quince.dump()));
+  const want = fs.readFileSync(path.join(root, 'tests/scripts/Tateti.out'), 'utf8').trim().split('\n');
+  assert.deepEqual(dump, JSON.parse(want[want.length - 1]), 'the board after the winning clicks');
+}
+
+test('clicks at the buttons\' places play Tatetí to a win and open every game', async () => {
+  const {page, context, errors} = await open();
+  await playEverything(page, (at) => page.mouse.click(at.x, at.y));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const phone = {viewport: {width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+  userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/120.0 Mobile Safari/537.36'};
+
+test('taps on a phone-sized touch screen do the same', async () => {
+  const {page, context, errors} = await open(phone);
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return {w: c.width, h: c.height, scrollW: document.documentElement.scrollWidth,
+      scrollH: document.documentElement.scrollHeight, inner: [innerWidth, innerHeight]};
+  });
+  // One canvas pixel per device pixel, and nothing to scroll.
+  assert.deepEqual([size.w, size.h], [360 * 3, 740 * 3]);
+  assert.ok(size.scrollW <= size.inner[0] && size.scrollH <= size.inner[1], JSON.stringify(size));
+  await playEverything(page, (at) => page.touchscreen.tap(at.x, at.y));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('after one visit the page opens with the network off', async () => {
+  const {page, context} = await open();
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r));
+  });
+  await page.setOfflineMode(true);
+  const offline = await page.evaluate(() => fetch('index.html?probe').then(() => 'cached').catch(() => 'failed'));
+  assert.equal(offline, 'cached');
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  assert.equal(await page.evaluate(() => window.quince.scene()), 'Intro');
+  // Served by the worker: the server saw none of it.
+  const fromWorker = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => /\.(wasm|woff2|js)$/.test(e.name)).every((e) => e.workerStart > 0 || e.transferSize === 0));
+  assert.ok(fromWorker);
+  await context.close();
+});
+
+// How much of the canvas inside a rectangle (canvas pixels) differs from a
+// ground colour (by default the page's, at its corner), and how many colours
+// the whole canvas has.
+function coverage(page, rect, ground) {
+  return page.evaluate((rect, ground) => {
+    const c = document.getElementById('screen');
+    const ctx = c.getContext('2d');
+    const all = ctx.getImageData(0, 0, c.width, c.height).data;
+    const g = ground ? (Math.round(ground.y) * c.width + Math.round(ground.x)) * 4 : 0;
+    const bg = [all[g], all[g + 1], all[g + 2]];
+    let differ = 0, total = 0, colours = new Set();
+    for (let y = Math.floor(rect.y); y < rect.y + rect.h; y += 2) {
+      for (let x = Math.floor(rect.x); x < rect.x + rect.w; x += 2) {
+        const i = (y * c.width + x) * 4;
+        total++;
+        if (Math.abs(all[i] - bg[0]) + Math.abs(all[i + 1] - bg[1]) + Math.abs(all[i + 2] - bg[2]) > 30) differ++;
+      }
+    }
+    for (let i = 0; i < all.length; i += 4 * 97) colours.add((all[i] << 16) | (all[i + 1] << 8) | all[i + 2]);
+    return {share: differ / total, colours: colours.size, bg};
+  }, rect, ground);
+}
+
+test('screenshots of the menu and of a game show them where they belong', async () => {
+  const {page, context} = await open({viewport: {width: 360, height: 640, deviceScaleFactor: 1}});
+  const menu = await coverage(page, {x: 0, y: 0, w: 360, h: 640});
+  assert.ok(menu.colours > 5 && menu.share > 0.05, `the menu looks blank: ${JSON.stringify(menu)}`);
+  await page.screenshot({path: path.join(shots, 'web-menu.png')});
+
+  const games = await page.evaluate(() => window.quince.games());
+  const at = await button(page, games.find((g) => g.scene === 'Tateti').op);
+  await page.mouse.click(at.x, at.y);
+  await settle(page);
+  for (const cell of ['circulo5', 'circulo1', 'circulo3']) {
+    const c = await button(page, cell);
+    await page.mouse.click(c.x, c.y);
+    await settle(page);
+  }
+  // The board: the nine cells' rectangle holds drawn marks and lines, and
+  // the board lies inside the design's middle, not in a corner or off screen.
+  const cells = (await page.evaluate(() => window.quince.layout())).filter((b) => /^circulo\d$/.test(b.op));
+  assert.equal(cells.length, 9);
+  const board = {x: Math.min(...cells.map((b) => b.x)), y: Math.min(...cells.map((b) => b.y))};
+  board.w = Math.max(...cells.map((b) => b.x + b.w)) - board.x;
+  board.h = Math.max(...cells.map((b) => b.y + b.h)) - board.y;
+  assert.ok(board.x > 0 && board.x + board.w < 360 && board.y > 640 * 0.15 && board.y + board.h < 640,
+    JSON.stringify(board));
+  await page.screenshot({path: path.join(shots, 'web-game.png')});
+  // The board is drawn over the page's ground, and on it the three marks
+  // and the lines between cells stand out from the board's own colour,
+  // taken at the middle of an empty cell.
+  const onPage = await coverage(page, board);
+  assert.ok(onPage.share > 0.5 && onPage.colours > 5, `no board: ${JSON.stringify(onPage)}`);
+  const empty = cells.find((b) => b.op === 'circulo9');
+  const ground = {x: empty.x + empty.w / 2, y: empty.y + empty.h / 2};
+  const drawn = await coverage(page, board, ground);
+  assert.ok(drawn.share > 0.05 && drawn.share < 0.9, `the board: ${JSON.stringify(drawn)}`);
+  for (const op of ['circulo5', 'circulo1', 'circulo3']) {
+    const cell = cells.find((b) => b.op === op);
+    const mark = await coverage(page, {x: cell.x + cell.w * 0.2, y: cell.y + cell.h * 0.2,
+      w: cell.w * 0.6, h: cell.h * 0.6}, ground);
+    assert.ok(mark.share > 0.05, `no mark in ${op}: ${JSON.stringify(mark)}`);
+  }
+  const blank = await coverage(page, {x: empty.x + empty.w * 0.2, y: empty.y + empty.h * 0.2,
+    w: empty.w * 0.6, h: empty.h * 0.6}, ground);
+  assert.ok(blank.share < 0.01, `a mark in an empty cell: ${JSON.stringify(blank)}`);
+  if (process.env.QUINCE_DOCS === '1') {
+    fs.copyFileSync(path.join(shots, 'web-menu.png'), path.join(root, 'docs/web-menu.png'));
+    fs.copyFileSync(path.join(shots, 'web-game.png'), path.join(root, 'docs/web-game.png'));
+  }
+  await context.close();
+});
+
+test('figures: first frame, first load size, one full draw', async () => {
+  const firstFrames = [], sizes = [];
+  for (let run = 0; run < 5; run++) {
+    const {page, context} = await open();
+    const got = await page.evaluate(() => {
+      const entries = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+      return {first: performance.getEntriesByName('quince-first-frame')[0].startTime,
+        bytes: entries.reduce((sum, e) => sum + (e.encodedBodySize || 0), 0),
+        files: entries.map((e) => [e.name.replace(/^.*\//, '') || 'index', e.encodedBodySize])};
+    });
+    firstFrames.push(got.first);
+    sizes.push(got.bytes);
+    figures.firstLoadFiles = got.files;
+    await context.close();
+  }
+  figures.firstFrameMs = Math.round(median(firstFrames));
+  figures.firstLoadBytes = median(sizes);
+  // A size, not a time: it is the same on every machine.
+  assert.ok(figures.firstLoadBytes <= 1024 * 1024, `the first load is ${figures.firstLoadBytes} bytes`);
+
+  const {page, context} = await open();
+  const scenes = await page.evaluate(() => ['Intro', ...window.quince.games().map((g) => g.scene)]);
+  const draws = {};
+  for (const scene of scenes) {
+    await page.evaluate((s) => window.quince.load(s), scene);
+    await settle(page);
+    const times = await page.evaluate(() => window.quince.drawTimes(21));
+    draws[scene] = Math.round(median(times) * 1000) / 1000;
+  }
+  figures.drawMs = draws;
+  figures.slowestDrawMs = Math.max(...Object.values(draws));
+  await context.close();
+});
