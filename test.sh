@@ -13,13 +13,13 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WER
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
-echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s"
+echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s, saved games for a third of that"
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: no fuzzing"
 else
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON \
     -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
-  cmake --build build-fuzz --target script_fuzzer
+  cmake --build build-fuzz --target script_fuzzer save_fuzzer
   corpus=$(mktemp -d)
   cp tests/scripts/*.qs "$corpus"/
   if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
@@ -30,6 +30,17 @@ else
   fi
   # Its last status line: edges (cov) and features (ft) reached, inputs a second.
   grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/fuzz.log || tail -n 1 build-fuzz/fuzz.log
+  rm -rf "$corpus"
+  # Saved games as the app reads them back, from a few real saves.
+  corpus=$(mktemp -d)
+  cp tests/fuzz/saves/* "$corpus"/
+  if ! build-fuzz/tests/fuzz/save_fuzzer -max_total_time="$(( (QUINCE_FUZZ_SECONDS + 2) / 3 ))" \
+    -timeout=10 -artifact_prefix=build-fuzz/save- "$corpus" >build-fuzz/save-fuzz.log 2>&1; then
+    tail -n 40 build-fuzz/save-fuzz.log
+    echo "The saved game that failed is in build-fuzz/ (save-crash-*): restore it with quince-script."
+    exit 1
+  fi
+  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/save-fuzz.log || tail -n 1 build-fuzz/save-fuzz.log
   rm -rf "$corpus"
 fi
 
@@ -48,3 +59,10 @@ dpkg-deb --contents "$deb" | awk '{print $6}'
 # No error from lintian (it says so when run as root; that line is no finding).
 lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1
+
+echo "== the web page in a browser"
+# Builds the site with emscripten and plays it in headless chromium; installs
+# what it needs (QUINCE_WEB=0 leaves it out).
+if [ "${QUINCE_WEB:-1}" != 0 ]; then
+  tests/web/run.sh
+fi

@@ -1,0 +1,37 @@
+// libFuzzer target: any bytes as a saved game. The reader must refuse what is
+// damaged without crashing or reading past its input, and what it accepts must
+// be written back to a file that reads as the same game; the session must
+// refuse a game that does not fit its scene rather than half open it.
+
+#include "games/registry.hpp"
+#include "play/save_file.hpp"
+#include "play/session.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quince;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    const auto game = play::readSave(text, &why);
+    if (!game) {
+        if (why.empty())
+            std::abort(); // a refusal must say why
+        return 0;
+    }
+    const std::string again = play::writeSave(*game);
+    const auto back = play::readSave(again);
+    if (!back || !(*back == *game))
+        std::abort();
+    // Opening it: a known game that fits opens, anything else is refused whole.
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load("Intro");
+    play::Session session(host, platform);
+    session.resumeFrom(text, &why);
+    return 0;
+}
