@@ -77,6 +77,8 @@ DisplayObject* addTools(Scene& scene, float width) {
     bar.back->caption = "\u2039";
     bar.back->captionStyle.size = 48;
     bar.again->rect = {Scene::width - barInset - 120, lowerRowTop, 120, barKey};
+    if (auto* again = dynamic_cast<Button*>(bar.again))
+        again->captionStyle.size = 30;
     return &scene.root().add<DisplayObject>(
         "herramientas", Rect{bar.again->rect.x - gap - width, lowerRowTop, width, barKey});
 }

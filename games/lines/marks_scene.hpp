@@ -70,13 +70,14 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
         "textoTurno", kit::addBoldLabel(content, "textoTurno",
                                         {margin, bannerTop, Scene::width - 2 * margin, 120}, "", 40,
                                         theme::text));
-    // One banner per side, under that side's score card. While it is up, a
+    // One banner per side, both in one place as only one round is won at a
+    // time, wide enough for its text on one line. While it is up, a
     // tap on the finished board starts the next round, so that no mark is
     // drawn over the marks of the round just won.
     const Rect boardArea = board.rect;
     const auto banner = [&](DisplayObject* G::*field, std::string_view name) {
         const bool crosses = field == crossesBanner;
-        const Rect place{crosses ? margin : 2 * margin + half, bannerTop, half, 120};
+        const Rect place{margin, bannerTop, Scene::width - 2 * margin, 120};
         auto& shown =
             theme::addBanner(content, std::string(name), place,
                              crosses ? "\u00a1Ganan las cruces!" : "\u00a1Ganan los c\u00edrculos!",
