@@ -37,25 +37,18 @@ mergeInto(LibraryManager.library, {
       return (bold ? 'bold ' : '') + px + 'px QuinceSans, "DejaVu Sans", sans-serif';
     },
     // SDL_ttf's wrapping: lines break at spaces (and at line feeds); a word
-    // wider than the box is cut where it no longer fits.
+    // wider than the box stays whole on a line of its own, past the box's edge.
     wrap: function (ctx, text, width) {
       const lines = [];
       for (const paragraph of text.split('\n')) {
-        const words = paragraph.split(' ');
         let line = '';
-        for (const word of words) {
+        for (const word of paragraph.split(' ')) {
           const candidate = line === '' ? word : line + ' ' + word;
           if (line !== '' && ctx.measureText(candidate).width > width) {
             lines.push(line);
             line = word;
           } else {
             line = candidate;
-          }
-          while (ctx.measureText(line).width > width && line.length > 1) {
-            let cut = line.length - 1;
-            while (cut > 1 && ctx.measureText(line.slice(0, cut)).width > width) cut--;
-            lines.push(line.slice(0, cut));
-            line = line.slice(cut);
           }
         }
         lines.push(line);
