@@ -311,3 +311,28 @@ test('figures: first frame, first load size, one full draw', async () => {
   figures.slowestDrawMs = Math.max(...Object.values(draws));
   await context.close();
 });
+
+test('an idle page asks for no frames', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.framesAsked = 0;
+    const ask = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => { window.framesAsked++; return ask(f); };
+  });
+  await page.goto(base, {waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  for (const scene of ['Intro', 'Tateti']) {
+    await page.evaluate((s) => window.quince.load(s), scene);
+    // Frames run until one changes nothing; after that, none until input.
+    await page.waitForFunction(() => {
+      const now = window.framesAsked;
+      return new Promise((r) => setTimeout(() => r(window.framesAsked === now), 300));
+    });
+    const before = await page.evaluate(() => window.framesAsked);
+    await new Promise((r) => setTimeout(r, 1000));
+    assert.equal(await page.evaluate(() => window.framesAsked), before, `frames asked for in ${scene} at rest`);
+  }
+  await context.close();
+});
