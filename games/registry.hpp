@@ -25,6 +25,9 @@ struct GameEntry {
     bool undo = false;
     // The computer's player and adviser for this game, if it has one.
     EngineFactory engine = nullptr;
+    // Whether the engine's advice is offered as a hint; not where there is
+    // nothing to advise (hidden bombs, counting to twenty-one).
+    bool hint = true;
 };
 
 // Every scene of the app, the menu first, then the games in menu order.

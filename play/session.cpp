@@ -76,7 +76,6 @@ void Session::enterScene(Scene& scene) {
     search_ = {};
     lastMove_ = nullptr;
     playerButton_ = nullptr;
-    playerLabel_ = nullptr;
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
@@ -211,18 +210,21 @@ void Session::saveIfChanged() {
 // the top bar. A scene without the bar still has the keys.
 void Session::addTools(Scene& scene) {
     undoButton_ = redoButton_ = hintButton_ = nullptr;
-    const int count = (engine_ ? 1 : 0) + (undoAllowed_ ? 2 : 0);
-    if (count == 0)
+    const GameEntry* row = findScene(scene.name());
+    const bool hints = engine_ && row && row->hint;
+    const int count = (hints ? 1 : 0) + (undoAllowed_ ? 2 : 0);
+    // The player's key needs the bar's second row even where there are no tools.
+    if (count == 0 && !opponent_)
         return;
     constexpr float gap = 6;
-    DisplayObject* slot =
-        theme::addTools(scene, static_cast<float>(count) * (theme::toolWidth + gap) - gap);
+    DisplayObject* slot = theme::addTools(
+        scene, std::max(0.0f, static_cast<float>(count) * (theme::toolWidth + gap) - gap));
     if (!slot)
         return;
     float x = 0;
     const auto add = [&](std::string_view name, const char* caption, auto action) {
-        Button& b =
-            theme::addButton(*slot, std::string(name), {x, 0, theme::toolWidth, 84}, caption);
+        Button& b = theme::addButton(*slot, std::string(name),
+                                     {x, 0, theme::toolWidth, theme::barKey}, caption);
         b.captionStyle.size = 44;
         b.bind(std::string(name), [this, action] {
             controlPressed_ = true;
@@ -231,7 +233,7 @@ void Session::addTools(Scene& scene) {
         x += theme::toolWidth + gap;
         return &b;
     };
-    if (engine_)
+    if (hints)
         hintButton_ = add(hintOperation, "?", &Session::showHint);
     if (undoAllowed_) {
         undoButton_ = add(undoOperation, "\u21b6", &Session::undoStep);
@@ -290,7 +292,8 @@ void Session::addHintNote(Scene& scene) {
     hintUntil_ = 0;
     noteUntil_ = 0;
     hintBox_ = &scene.root().add<DisplayObject>(
-        "notaPista", Rect{theme::margin, 126, Scene::width - 2 * theme::margin, 64},
+        "notaPista",
+        Rect{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64},
         Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
     hintNote_ = &theme::addLabel(*hintBox_, "notaPistaTexto",
                                  {16, 0, hintBox_->rect.w - 32, hintBox_->rect.h}, "", 30,
@@ -322,20 +325,11 @@ std::string_view levelName(Level level) {
 void Session::addPlayerControl(Scene& scene) {
     if (!opponent_)
         return;
-    TextLabel* title = nullptr;
-    for (const auto& child : scene.root().children()) {
-        if (child->name() == "titulo" && child->kind() == ElementKind::Text)
-            title = static_cast<TextLabel*>(child.get());
-    }
-    if (!title)
+    const Rect area = theme::freeBarSpace(scene);
+    if (area.w <= 0)
         return;
-    const Rect area = title->rect;
-    title->rect = {area.x, area.y, area.w, area.h / 2};
-    title->style.size = std::min(title->style.size, 26.0f);
-    playerLabel_ = &theme::addLabel(scene.root(), "jugador2",
-                                    {area.x, area.y + area.h / 2, area.w, area.h / 2}, "", 22,
-                                    theme::accent, Align::Centre, true);
-    playerButton_ = &scene.root().add<Button>(std::string(playerOperation), area);
+    playerButton_ = &theme::addButton(scene.root(), std::string(playerOperation), area, "");
+    playerButton_->captionStyle.size = 26;
     playerButton_->bind(std::string(playerOperation), [this] {
         controlPressed_ = true;
         // Persona, then each level the engine has, then Persona again.
@@ -349,9 +343,10 @@ void Session::addPlayerControl(Scene& scene) {
     showPlayers();
 }
 
+// The key says who plays the second side; a tap moves on to the next choice.
 void Session::showPlayers() {
-    if (playerLabel_)
-        playerLabel_->setText(levelName(sides_[2]));
+    if (playerButton_)
+        playerButton_->caption = levelName(sides_[2]);
 }
 
 // Dimmed when there is nothing to take back or put forward; still pressable,

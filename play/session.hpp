@@ -193,7 +193,6 @@ private:
     DisplayObject* hintBox_ = nullptr;
     TextLabel* hintNote_ = nullptr;
     Button* playerButton_ = nullptr;
-    TextLabel* playerLabel_ = nullptr;
     Button* undoButton_ = nullptr;
     Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;

@@ -232,16 +232,14 @@ TEST(LayoutAtOpening, EverySceneAndTheMenu) {
 }
 
 // The play layer's keys in the bar: a hint, undo, redo and who plays side 2.
-// Off until those keys take the bar's key size (theme::barKey high, and the
-// control of who plays in theme::freeBarSpace rather than over the title).
-TEST(LayoutOfThePlayLayer, DISABLED_ItsKeysInTheBarAreAFingersSize) {
+TEST(LayoutOfThePlayLayer, ItsKeysInTheBarAreAFingersSize) {
     std::vector<std::string> problems;
     for (const auto& row : gameTable()) {
         SimulatedPlatform platform;
         Host host(platform, sceneTable());
         play::Session session(host, platform);
         ASSERT_TRUE(host.load(row.scene));
-        host.frame();
+        session.frame(); // the session adds its keys as it meets the scene
         check(*host.scene(), std::string(row.scene), problems, {.playLayer = true});
     }
     std::string all;
