@@ -415,7 +415,10 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     ASSERT_TRUE(notYet(menuShown)) << "pick another spot to tell the menu by";
     ASSERT_TRUE(press("Escape")) << lastXdotool_ << details();
     ASSERT_TRUE(waitUntil(shows(menuShown), alive)) << what("back to the menu", menuShown);
-    ASSERT_TRUE(press("Escape")) << lastXdotool_ << details();
+    // Only the key going down: the app wakes for it and is gone before a
+    // release could reach its window, which xdotool would call an error.
+    ASSERT_TRUE(xdotool({"keydown", "--window", window, "Escape"}).has_value())
+        << lastXdotool_ << details();
     ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }))
         << "Escape in the menu did not close the app" << details();
     EXPECT_EQ(*app_.exited(), 0) << details();
