@@ -20,6 +20,8 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libbenchmark-dev clang libclang-rt-dev)
   # The app in a real window: a virtual display, and a hand for its mouse and keys.
   packages+=(xvfb xdotool)
+  # The web page: its compiler, its font cutter, and a browser to play it in.
+  packages+=(emscripten python3-fonttools python3-brotli chromium nodejs npm)
 fi
 
 missing=()
