@@ -1,0 +1,58 @@
+#pragma once
+
+// The frame every one-player game's hint engine shares. A puzzle has one side,
+// due while the game goes on; the hint is the whole answer, and the computer's
+// press at any level is the hint's press. What differs is said by `Rules`, all
+// static so that a search holds a copy of what the player sees and never the
+// engine or the game:
+//
+//   using Played = <the game class>;
+//   using Known = <a value: what the player can see of it>;
+//   static Known read(const Played&);
+//   static Outcome settle(const Known&);           // over, and won (winner 1) or not
+//   static Advice advise(const Known&, std::uint64_t seed);
+//   static bool isMove(std::string_view operation); // the board's presses
+
+#include "games/engine.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quince {
+
+template <class Rules> class PuzzleEngine final : public Engine {
+public:
+    int toMove(const Game& game) const override { return outcome(game).over ? 0 : 1; }
+
+    bool isMove(std::string_view operation) const override { return Rules::isMove(operation); }
+
+    Outcome outcome(const Game& game) const override {
+        const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+        return played ? Rules::settle(Rules::read(*played)) : Outcome{true, 0};
+    }
+
+    Search plan(const Game& game, Level, std::uint64_t seed) const override {
+        const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+        if (!played)
+            return [] { return std::optional<std::string>{}; };
+        return [known = Rules::read(*played), seed] {
+            if (Rules::settle(known).over)
+                return std::optional<std::string>{};
+            return Rules::advise(known, seed).press;
+        };
+    }
+
+    Advice advise(const Game& game, std::uint64_t seed) const override {
+        const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+        if (!played)
+            return {};
+        const typename Rules::Known known = Rules::read(*played);
+        if (Rules::settle(known).over)
+            return {};
+        return Rules::advise(known, seed);
+    }
+};
+
+} // namespace quince

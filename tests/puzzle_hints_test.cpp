@@ -1,0 +1,620 @@
+// The hints of the one-player games, each checked against an oracle of its own
+// and followed through the real game: the lights by chasing them row by row,
+// the code breaker by playing every code, the bars by simulating throws, the
+// peg boards by replaying the advised jumps.
+
+#include "games/numbers/camaleon.hpp"
+#include "games/numbers/camaleon_hint.hpp"
+#include "games/numbers/hint_engines.hpp"
+#include "games/numbers/masmenos.hpp"
+#include "games/numbers/maymen.hpp"
+#include "games/numbers/preso.hpp"
+#include "games/numbers/preso_hint.hpp"
+#include "games/solitaire/engines.hpp"
+#include "games/solitaire/luces.hpp"
+#include "games/solitaire/luces_engine.hpp"
+#include "scene_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace quince {
+namespace {
+
+using testing::SceneTest;
+
+// ------------------------------------------------------------------ lights out
+
+// A press switches the light and its neighbours on the grid, worked out here
+// from rows and columns rather than taken from the game's table.
+std::uint32_t pressed(std::uint32_t lit, int light) {
+    const int r = light / 5;
+    const int c = light % 5;
+    for (const auto& [dr, dc] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (r + dr >= 0 && r + dr < 5 && c + dc >= 0 && c + dc < 5)
+            lit ^= 1u << ((r + dr) * 5 + c + dc);
+    }
+    return lit;
+}
+
+std::uint32_t applyPresses(std::uint32_t lit, std::uint32_t presses) {
+    for (int i = 0; i < 25; ++i) {
+        if ((presses >> i & 1) != 0)
+            lit = pressed(lit, i);
+    }
+    return lit;
+}
+
+// Light chasing: once the top row's presses are chosen, each lit light can only
+// be switched off by the press below it, so every solution is one of 32.
+std::optional<int> fewestPressesByChasing(std::uint32_t lit) {
+    std::optional<int> best;
+    for (std::uint32_t top = 0; top < 32; ++top) {
+        std::uint32_t board = lit;
+        int count = 0;
+        for (int c = 0; c < 5; ++c) {
+            if ((top >> c & 1) != 0) {
+                board = pressed(board, c);
+                ++count;
+            }
+        }
+        for (int r = 0; r < 4; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                if ((board >> (r * 5 + c) & 1) != 0) {
+                    board = pressed(board, (r + 1) * 5 + c);
+                    ++count;
+                }
+            }
+        }
+        if (board == 0 && (!best || count < *best))
+            best = count;
+    }
+    return best;
+}
+
+TEST(LucesHint, ShortestSolutionAgreesWithChasingTheLights) {
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> positions{0, (1u << 25) - 1, 1, 1u << 12, 0b11};
+    for (int i = 0; i < 3000; ++i)
+        positions.push_back(random() & ((1u << 25) - 1));
+    int unsolvable = 0;
+    for (const std::uint32_t lit : positions) {
+        const auto mine = lucesShortestSolution(lit);
+        const auto chased = fewestPressesByChasing(lit);
+        ASSERT_EQ(mine.has_value(), chased.has_value()) << "lights " << lit;
+        if (!mine) {
+            ++unsolvable;
+            continue;
+        }
+        EXPECT_EQ(applyPresses(lit, *mine), 0u) << "lights " << lit;
+        EXPECT_EQ(std::popcount(*mine), *chased) << "lights " << lit;
+    }
+    // Three positions in four have no solution on five by five.
+    EXPECT_GT(unsolvable, 2000);
+    EXPECT_LT(unsolvable, 2500);
+}
+
+class LucesHintGame : public SceneTest {
+protected:
+    void SetUp() override {
+        load("Luces");
+        frame();
+    }
+    Luces& game() { return static_cast<Luces&>(*host.scene()->game()); }
+    void setLights(std::uint32_t lit) {
+        auto& estado = std::get<0>(game().state());
+        for (std::size_t i = 0; i < estado.size(); ++i)
+            estado[i] = static_cast<std::int32_t>(lit >> i & 1);
+        frame();
+    }
+    std::uint32_t lights() {
+        std::uint32_t lit = 0;
+        for (int i = 0; i < 25; ++i)
+            lit |= visible("Amarillo", i) ? 1u << i : 0;
+        return lit;
+    }
+    std::unique_ptr<Engine> engine = makeLucesEngine();
+};
+
+TEST_F(LucesHintGame, FollowingTheHintsSwitchesEveryLightOffInTheFewestPresses) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 20; ++round) {
+        std::uint32_t lit = 0;
+        do
+            lit = random() & ((1u << 25) - 1);
+        while (!fewestPressesByChasing(lit));
+        setLights(lit);
+        const int fewest = *fewestPressesByChasing(lit);
+        int presses = 0;
+        while (engine->toMove(game()) == 1) {
+            const Advice advice = engine->advise(game(), 1);
+            ASSERT_TRUE(advice.press && advice.solvable);
+            const int left = fewest - presses;
+            EXPECT_EQ(advice.note,
+                      left == 1 ? "Falta 1 toque" : "Faltan " + std::to_string(left) + " toques");
+            EXPECT_EQ(engine->plan(game(), Level::Facil, 1)(), advice.press);
+            EXPECT_TRUE(engine->isMove(*advice.press));
+            press(*advice.press);
+            frame();
+            ASSERT_LE(++presses, fewest);
+        }
+        EXPECT_EQ(lights(), 0u);
+        EXPECT_EQ(presses, fewest);
+        EXPECT_TRUE(engine->outcome(game()).over);
+        EXPECT_EQ(engine->outcome(game()).winner, 1);
+        EXPECT_FALSE(engine->advise(game(), 1).press);
+    }
+}
+
+TEST_F(LucesHintGame, AnUnsolvablePositionPointsAtANewGame) {
+    // One lit corner cannot be switched off alone on this grid.
+    ASSERT_FALSE(fewestPressesByChasing(1));
+    setLights(1);
+    const Advice advice = engine->advise(game(), 3);
+    EXPECT_FALSE(advice.solvable);
+    EXPECT_EQ(advice.note, "Esta posici\u00f3n no tiene soluci\u00f3n");
+    ASSERT_EQ(advice.press, "Luces");
+    EXPECT_FALSE(engine->isMove("Luces"));
+    EXPECT_EQ(engine->toMove(game()), 1);
+    press("Luces");
+    frame();
+    EXPECT_EQ(sceneName(), "Luces");
+}
+
+// ------------------------------------------------------------- the code breaker
+
+using Code = std::array<int, 4>;
+
+// Scored by its own count: bien where digits match in place, then each code
+// digit found elsewhere in the guess once.
+std::pair<int, int> scoreOf(const Code& guess, const Code& code) {
+    int bien = 0;
+    int maso = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (guess[i] == code[i])
+            ++bien;
+        else if (std::find(guess.begin(), guess.end(), code[i]) != guess.end())
+            ++maso;
+    }
+    return {bien, maso};
+}
+
+std::vector<Code> everyCode() {
+    std::vector<Code> codes;
+    for (int v = 0; v < 10000; ++v) {
+        const Code c{v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
+        if (std::set<int>(c.begin(), c.end()).size() == 4)
+            codes.push_back(c);
+    }
+    return codes;
+}
+
+Code digitsOf(const std::string& text) {
+    Code c{};
+    for (int i = 0; i < 4; ++i)
+        c[static_cast<std::size_t>(i)] = text[static_cast<std::size_t>(i)] - '0';
+    return c;
+}
+
+class Numero4Hint : public SceneTest {
+protected:
+    void SetUp() override {
+        load("Numero4");
+        frame();
+    }
+    Camaleon& game() { return static_cast<Camaleon&>(*host.scene()->game()); }
+    void setCode(const Code& code) {
+        auto& secret = std::get<0>(game().state());
+        std::copy(code.begin(), code.end(), secret.begin());
+    }
+    void guess(std::string_view text) {
+        ASSERT_TRUE(host.setFieldText(text));
+        press("Generar");
+        frame();
+    }
+    // The codes that would have given every answer on the board, the rows read
+    // as the game reads what was typed: the first four characters, anything
+    // but a digit as 0.
+    std::vector<Code> codesLeft() const {
+        std::vector<std::pair<Code, std::pair<int, int>>> rows;
+        for (int r = 0; r < 8 && !text("txtNumero", r).empty(); ++r) {
+            const std::string typed = text("txtNumero", r);
+            std::string_view rest = typed;
+            Code g{};
+            for (auto& d : g) {
+                const auto first = static_cast<unsigned char>(rest.front());
+                const std::size_t width = first < 0x80 ? 1 : first < 0xe0 ? 2 : 3;
+                d = width == 1 && first >= '0' && first <= '9' ? first - '0' : 0;
+                rest.remove_prefix(width);
+            }
+            rows.push_back({g, {std::stoi(text("txtBien", r)), std::stoi(text("txtMaso", r))}});
+        }
+        std::vector<Code> left;
+        for (const Code& code : everyCode()) {
+            if (std::all_of(rows.begin(), rows.end(), [&](const auto& row) {
+                    return scoreOf(row.first, code) == row.second;
+                }))
+                left.push_back(code);
+        }
+        return left;
+    }
+    static std::string noteFor(std::size_t n) {
+        return n == 1 ? "Queda 1 c\u00f3digo posible"
+                      : "Quedan " + std::to_string(n) + " c\u00f3digos posibles";
+    }
+    std::unique_ptr<Engine> engine = makeNumero4Engine();
+};
+
+// Every code is found within seven tries by typing what the hint advises into
+// the real game; the average goes to standard output for the record.
+TEST_F(Numero4Hint, FollowingTheHintsFindsEveryCodeWithinSevenTries) {
+    const std::vector<Code> codes = everyCode();
+    ASSERT_EQ(codes.size(), 5040u);
+    int worst = 0;
+    long total = 0;
+    for (const Code& code : codes) {
+        press("start");
+        frame();
+        setCode(code);
+        int tries = 0;
+        while (engine->toMove(game()) == 1) {
+            const Advice advice = engine->advise(game(), 7);
+            ASSERT_EQ(advice.press, "Generar");
+            ASSERT_EQ(advice.text.size(), 4u);
+            guess(advice.text);
+            ++tries;
+        }
+        ASSERT_EQ(engine->outcome(game()).winner, 1) << "code " << codes.size();
+        worst = std::max(worst, tries);
+        total += tries;
+    }
+    EXPECT_LE(worst, 7);
+    std::printf("code breaker: average %.4f tries, worst %d\n", static_cast<double>(total) / 5040,
+                worst);
+}
+
+TEST_F(Numero4Hint, TheGuessAgreesWithEveryAnswerAndTheNoteCountsTheCodesLeft) {
+    setCode({9, 8, 7, 6});
+    // Odd guesses as a player may type them: repeats, letters (read as 0) and
+    // more than four characters.
+    for (const std::string_view typed : {"1123", "\u00f1a98", "567801"}) {
+        guess(typed);
+        const Advice advice = engine->advise(game(), 2);
+        const std::vector<Code> left = codesLeft();
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(advice.note, noteFor(left.size()));
+        EXPECT_NE(std::find(left.begin(), left.end(), digitsOf(advice.text)), left.end())
+            << advice.text;
+    }
+}
+
+TEST_F(Numero4Hint, OneCodeLeftIsSaidInTheSingular) {
+    bool seen = false;
+    for (const Code& code : everyCode()) {
+        if (seen)
+            break;
+        press("start");
+        frame();
+        setCode(code);
+        while (engine->toMove(game()) == 1) {
+            const Advice advice = engine->advise(game(), 1);
+            EXPECT_EQ(advice.note, noteFor(codesLeft().size()));
+            if (codesLeft().size() == 1) {
+                EXPECT_EQ(advice.note, "Queda 1 c\u00f3digo posible");
+                EXPECT_EQ(digitsOf(advice.text), code);
+                seen = true;
+            }
+            guess(advice.text);
+        }
+        // Found: nothing more is due.
+        EXPECT_EQ(engine->outcome(game()).winner, 1);
+        EXPECT_FALSE(engine->advise(game(), 1).press);
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(Numero4Hint, TheSecretCodeDoesNotChangeTheHint) {
+    setCode({3, 1, 4, 5});
+    guess("0123");
+    guess("4567");
+    const Advice before = engine->advise(game(), 9);
+    for (const Code& other : {Code{9, 8, 7, 6}, Code{0, 1, 2, 3}, Code{3, 1, 4, 5}}) {
+        setCode(other);
+        const Advice after = engine->advise(game(), 9);
+        EXPECT_EQ(after.press, before.press);
+        EXPECT_EQ(after.text, before.text);
+        EXPECT_EQ(after.note, before.note);
+        EXPECT_EQ(engine->plan(game(), Level::Dificil, 9)(), before.press);
+    }
+}
+
+// --------------------------------------------------------------- higher, lower
+
+class MayorMenorHint : public SceneTest {
+protected:
+    void SetUp() override {
+        load("MayorMenor");
+        frame();
+    }
+    MayMen& game() { return static_cast<MayMen&>(*host.scene()->game()); }
+    std::unique_ptr<Engine> engine = makeMayorMenorEngine();
+};
+
+TEST_F(MayorMenorHint, TheLikelierSideWithItsOdds) {
+    struct Case {
+        int shown;
+        const char* press;
+        const char* note;
+    };
+    for (const Case& c :
+         {Case{0, "mayor", "9 de 9"}, Case{3, "mayor", "6 de 9"}, Case{4, "mayor", "5 de 9"},
+          Case{5, "menor", "5 de 9"}, Case{7, "menor", "7 de 9"}, Case{9, "menor", "9 de 9"}}) {
+        auto [num, num1, cont, a, b] = game().state();
+        num = num1 = c.shown;
+        const Advice advice = engine->advise(game(), 1);
+        EXPECT_EQ(advice.press, c.press) << c.shown;
+        EXPECT_EQ(advice.note, c.note) << c.shown;
+        EXPECT_TRUE(engine->isMove(c.press));
+    }
+}
+
+// The next digit is drawn from the clock when the press comes; the hint is
+// the same whatever the clock says, and its odds match the draws.
+TEST_F(MayorMenorHint, TheNextDrawIsNotKnownAndTheOddsHold) {
+    auto [num, num1, cont, a, b] = game().state();
+    const Advice advice = engine->advise(game(), 4);
+    ASSERT_TRUE(advice.press);
+    const auto kept = std::tuple{num, num1, cont, a, b};
+    int right = 0;
+    constexpr int draws = 900;
+    for (int t = 0; t < draws; ++t) {
+        platform.clock.wait(1 + t % 7);
+        EXPECT_EQ(engine->advise(game(), 4).press, advice.press);
+        press(*advice.press);
+        frame();
+        right += a == 0 ? 1 : 0;
+        std::tie(num, num1, cont, a, b) = kept;
+        game().bomba->setShown(false);
+    }
+    EXPECT_NEAR(static_cast<double>(right) / draws, std::stoi(advice.note) / 9.0, 0.06)
+        << advice.note;
+}
+
+TEST_F(MayorMenorHint, AWrongGuessEndsTheGame) {
+    auto [num, num1, cont, a, b] = game().state();
+    a = 1;
+    EXPECT_TRUE(engine->outcome(game()).over);
+    EXPECT_EQ(engine->outcome(game()).winner, 0);
+    EXPECT_EQ(engine->toMove(game()), 0);
+    EXPECT_FALSE(engine->advise(game(), 1).press);
+}
+
+// ------------------------------------------------------------- plus and minus
+
+class MasMenosHint : public SceneTest {
+protected:
+    void SetUp() override {
+        load("MasMenos");
+        frame();
+    }
+    masmenos& game() { return static_cast<masmenos&>(*host.scene()->game()); }
+    std::unique_ptr<Engine> engine = makeMasMenosEngine();
+};
+
+TEST_F(MasMenosHint, ThePressThatKeepsTheMostRoom) {
+    struct Case {
+        int total, e1, e2, t1, t2;
+        std::optional<std::string> press;
+        const char* note;
+    };
+    const std::vector<Case> cases{
+        // Button 1 subtracts first, button 2 adds first; each flips per press.
+        {0, 3, 5, 0, 0, "apreta1", "El total queda en \u22123"},
+        {-8, 3, 5, 0, 0, "apreta2", "El total queda en \u22123"},
+        {9, 4, 9, 1, 1, "apreta2", "El total queda en 0"},
+        {9, 4, 9, 1, 0, std::nullopt, "Ninguna mantiene el total entre \u221210 y 10"},
+        {-10, 0, 7, 0, 0, "apreta2", "El total queda en \u22123"},
+        {10, 0, 1, 1, 0, "apreta1", "El total queda en 10"},
+        {-7, 4, 2, 1, 1, "apreta1", "El total queda en \u22123"},
+    };
+    for (const Case& c : cases) {
+        auto [e1, e2, t1, t2, total, a, cont, b] = game().state();
+        std::tie(total, e1, e2, t1, t2) = std::tie(c.total, c.e1, c.e2, c.t1, c.t2);
+        const Advice advice = engine->advise(game(), 1);
+        EXPECT_EQ(advice.press, c.press) << c.total << " " << c.e1 << " " << c.e2;
+        EXPECT_EQ(advice.solvable, c.press.has_value());
+        EXPECT_EQ(advice.note, c.note);
+        if (!c.press)
+            continue;
+        // The total the note says is the one the game makes.
+        press(*c.press);
+        frame();
+        const int after = total;
+        EXPECT_EQ(advice.note, "El total queda en " + (after < 0 ? "\u2212" + std::to_string(-after)
+                                                                 : std::to_string(after)));
+        a = 0;
+        game().bom->setShown(false);
+    }
+}
+
+TEST_F(MasMenosHint, ATieIsTheSeedsChoice) {
+    auto [e1, e2, t1, t2, total, a, cont, b] = game().state();
+    std::tie(total, e1, e2, t1, t2) = std::tuple{0, 4, 4, 0, 0}; // -4 or +4
+    std::set<std::string> seen;
+    for (std::uint64_t seed = 0; seed < 40; ++seed) {
+        const Advice advice = engine->advise(game(), seed);
+        ASSERT_TRUE(advice.press);
+        EXPECT_EQ(engine->advise(game(), seed).press, advice.press);
+        seen.insert(*advice.press);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"apreta1", "apreta2"}));
+    total = 11;
+    EXPECT_TRUE(engine->outcome(game()).over);
+    EXPECT_FALSE(engine->advise(game(), 1).press);
+}
+
+// -------------------------------------------------------------- dice and bars
+
+// The rules, stated again from the game's own: open closed bars one by one; an
+// exact sum opens them for good and throws again; going over, or leaving too
+// little among the closed bars, closes all nine and keeps the throw.
+struct BarsModel {
+    unsigned open = 0;
+    int throwTotal = 0;
+    int sum = 0;
+    void press(int bar) { // 1 to 9
+        const unsigned bit = 1u << (bar - 1);
+        if ((open & bit) != 0)
+            return;
+        open |= bit;
+        sum += bar;
+        int closedSum = 0;
+        for (int k = 1; k <= 9; ++k)
+            closedSum += (open >> (k - 1) & 1) == 0 ? k : 0;
+        if (sum > throwTotal || (sum < throwTotal && closedSum < throwTotal - sum)) {
+            open = 0;
+            sum = 0;
+        }
+    }
+};
+
+struct Throws {
+    double mean = 0;
+    double spread = 0; // the standard deviation of one game's throws
+};
+
+// Plays from `start` by the hint's sets, throwing real dice, and counts throws.
+Throws throwsToFreedom(unsigned start, int games, std::mt19937& random) {
+    std::uniform_int_distribution<int> die(1, 6);
+    double sum = 0;
+    double squares = 0;
+    for (int g = 0; g < games; ++g) {
+        BarsModel m;
+        m.open = start;
+        int throws = 0;
+        while (m.open != 0x1ff) {
+            m.throwTotal = die(random) + die(random);
+            m.sum = 0;
+            ++throws;
+            for (;;) {
+                const auto set = presoBestSet(m.open, m.throwTotal - m.sum);
+                if (!set) {
+                    // No set makes it: press on until the bars close again.
+                    m.press(std::bit_width(0x1ffu & ~m.open));
+                    continue;
+                }
+                const unsigned before = m.open;
+                for (int k = 9; k >= 1; --k) {
+                    if ((*set >> (k - 1) & 1) != 0)
+                        m.press(k);
+                }
+                EXPECT_EQ(m.open, before | *set);
+                break;
+            }
+        }
+        sum += throws;
+        squares += static_cast<double>(throws) * throws;
+    }
+    const double mean = sum / games;
+    return {mean, std::sqrt(squares / games - mean * mean)};
+}
+
+TEST(PresoHint, TheTableAgreesWithThrowingTheDice) {
+    std::mt19937 random(3);
+    for (const unsigned open : {0u, 0x0ffu, 0x1f0u, 0x155u, 0x1feu}) {
+        constexpr int games = 40000;
+        const Throws seen = throwsToFreedom(open, games, random);
+        // Four standard errors leave room for chance and none for a wrong table.
+        EXPECT_NEAR(seen.mean, presoThrowsLeft(open), 4 * seen.spread / std::sqrt(games))
+            << "open " << open;
+    }
+}
+
+TEST(PresoHint, TheChoiceIsTheQuickestAndImpossibleThrowsCostAsMuchAsStartingAgain) {
+    // With only bar 1 closed no throw can be made: every throw closes the nine
+    // bars again and is then played from nothing, which is what a first throw is.
+    EXPECT_NEAR(presoThrowsLeft(0x1fe), presoThrowsLeft(0), 1e-9);
+    EXPECT_EQ(presoThrowsLeft(0x1ff), 0.0);
+    // Every choice is the best set that makes the throw, by the table.
+    for (unsigned open = 0; open < 0x1ff; ++open) {
+        for (int need = 1; need <= 12; ++need) {
+            const auto set = presoBestSet(open, need);
+            std::optional<double> bestLeft;
+            for (unsigned s = 1; s < 512; ++s) {
+                int sum = 0;
+                for (int k = 1; k <= 9; ++k)
+                    sum += (s >> (k - 1) & 1) != 0 ? k : 0;
+                if ((s & open) == 0 && sum == need &&
+                    (!bestLeft || presoThrowsLeft(open | s) < *bestLeft))
+                    bestLeft = presoThrowsLeft(open | s);
+            }
+            ASSERT_EQ(set.has_value(), bestLeft.has_value()) << open << " " << need;
+            if (set) {
+                EXPECT_EQ(*set & open, 0u);
+                EXPECT_DOUBLE_EQ(presoThrowsLeft(open | *set), *bestLeft);
+            }
+        }
+    }
+}
+
+class PresoHintGame : public SceneTest {
+protected:
+    void SetUp() override {
+        load("Preso");
+        frame();
+    }
+    Preso& game() { return static_cast<Preso&>(*host.scene()->game()); }
+    std::unique_ptr<Engine> engine = makePresoEngine();
+};
+
+TEST_F(PresoHintGame, FollowingTheHintsOpensEveryBar) {
+    for (int round = 0; round < 10; ++round) {
+        int presses = 0;
+        while (engine->toMove(game()) == 1) {
+            platform.clock.wait(37 + round);
+            const Advice advice = engine->advise(game(), 1);
+            ASSERT_TRUE(advice.press && engine->isMove(*advice.press));
+            press(*advice.press);
+            frame();
+            ASSERT_LT(++presses, 100000);
+        }
+        EXPECT_TRUE(visible("Gano"));
+        EXPECT_EQ(engine->outcome(game()).winner, 1);
+        EXPECT_FALSE(engine->advise(game(), 1).press);
+        load("Preso");
+        frame();
+    }
+}
+
+TEST_F(PresoHintGame, AThrowNoSetMakesClosesTheBarsAgain) {
+    auto [n1, n2, estado, suma, b, ver, primera] = game().state();
+    // Open: 1 to 6; closed: 7, 8, 9; the throw is 5.
+    ver = {1, 1, 1, 1, 1, 1, 0, 0, 0};
+    estado = 5;
+    suma = 0;
+    const Advice advice = engine->advise(game(), 1);
+    EXPECT_EQ(advice.press, "Apreto9");
+    EXPECT_EQ(advice.note, "Ninguna suma da 5: se cierran todas");
+    press(*advice.press);
+    frame();
+    EXPECT_EQ(ver, (std::array<std::int32_t, 9>{}));
+    EXPECT_EQ(estado, 5);
+    // From nothing, the hint makes the throw that was kept.
+    const Advice next = engine->advise(game(), 1);
+    ASSERT_TRUE(next.press);
+    EXPECT_NE(next.note.find("Reja"), std::string::npos);
+}
+
+} // namespace
+} // namespace quince
