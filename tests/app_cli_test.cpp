@@ -135,6 +135,12 @@ TEST(AppCommandLine, NoDisplayIsSaidPlainlyInsteadOfPlayingUnseen) {
     EXPECT_EQ(outcome.status, 1) << outcome.output;
     EXPECT_NE(outcome.output.find("quince: no display to open a window on"), std::string::npos)
         << outcome.output;
+    // A display named but not there is named in the message.
+    const Outcome absent =
+        quince("--scene Tateti", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97");
+    EXPECT_EQ(absent.status, 1) << absent.output;
+    EXPECT_NE(absent.output.find("the X display :97 (DISPLAY)"), std::string::npos)
+        << absent.output;
 }
 
 TEST(AppCommandLine, ScreenshotToAnUnwritablePathFails) {

@@ -43,7 +43,6 @@
 #define QUINCE_X11_ERRORS 1
 #endif
 
-
 namespace {
 
 constexpr const char* usage =
@@ -213,6 +212,18 @@ std::string pictureFolder() {
     return folder;
 }
 
+// The display the app was told to use, in words for a message; empty for none.
+std::string displayNamed() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (wayland && *wayland)
+        return "the Wayland display " + printable(wayland) + " (WAYLAND_DISPLAY)" +
+               (x11 && *x11 ? " or the X display " + printable(x11) + " (DISPLAY)" : "");
+    if (x11 && *x11)
+        return "the X display " + printable(x11) + " (DISPLAY)";
+    return "";
+}
+
 // Where the game in progress is kept: --data, else SDL's folder for the
 // user's data of this app, else (no home at all) nowhere that lasts.
 std::string dataFolder(const Options& options) {
@@ -341,7 +352,9 @@ int main(int argc, char** argv) {
     if (!offscreen)
         tolerateEventsToClosedWindows();
     if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "quince: cannot start SDL: %s\n", SDL_GetError());
+        const std::string display = displayNamed();
+        std::fprintf(stderr, "quince: cannot start SDL%s%s: %s\n", display.empty() ? "" : " on ",
+                     display.c_str(), SDL_GetError());
         return 1;
     }
     // Without a display SDL quietly picks a driver that shows nothing, and the
@@ -349,9 +362,16 @@ int main(int argc, char** argv) {
     if (const char* driver = offscreen ? nullptr : SDL_GetCurrentVideoDriver();
         driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
         !std::getenv("SDL_VIDEODRIVER")) {
-        std::fputs("quince: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
-                   "unset); --screenshot FILE.png draws without one\n",
-                   stderr);
+        const std::string display = displayNamed();
+        if (display.empty())
+            std::fputs("quince: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                       "unset); --screenshot FILE.png draws without one\n",
+                       stderr);
+        else
+            std::fprintf(stderr,
+                         "quince: cannot open %s to show a window on; --screenshot FILE.png "
+                         "draws without one\n",
+                         display.c_str());
         SDL_Quit();
         return 1;
     }
