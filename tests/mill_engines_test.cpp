@@ -7,6 +7,7 @@
 #include "games/mill/mill_game.hpp"
 #include "scene_fixture.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,66 @@ std::string describe(const MillTurn& t) {
     return s;
 }
 
+// Where the game's row keeps whose turn it is and whether a removal is due.
+constexpr std::size_t turnoAt = 40, eAt = 41;
+
+// The whole turns the search plays must be the press sequences of the turn
+// that has just begun, each leading where its presses lead.
+void expectTurnsArePressSequences(const MillTurn& turn, MillVariant variant) {
+    struct Ends {
+        MillMove move;
+        MillPosition after;
+    };
+    std::vector<Ends> byPresses;
+    const auto finish = [&](MillTurn t, int from, int to) {
+        if (t.stage != MillStage::Remove && t.stage != MillStage::Over) {
+            byPresses.push_back({{std::int8_t(from), std::int8_t(to), -1}, t.position});
+            return;
+        }
+        if (t.stage == MillStage::Over && t.position.side != turn.position.side) {
+            byPresses.push_back({{std::int8_t(from), std::int8_t(to), -1}, t.position});
+            return;
+        }
+        // A mill: one whole turn per piece it may take.
+        for (std::uint32_t takes = MillTurn{t.position, MillStage::Remove}.presses(variant); takes;
+             takes &= takes - 1) {
+            MillTurn taken{t.position, MillStage::Remove};
+            const int take = std::countr_zero(takes);
+            taken.press(variant, take);
+            byPresses.push_back(
+                {{std::int8_t(from), std::int8_t(to), std::int8_t(take)}, taken.position});
+        }
+    };
+    for (std::uint32_t first = turn.presses(variant); first; first &= first - 1) {
+        MillTurn t = turn;
+        const int a = std::countr_zero(first);
+        t.press(variant, a);
+        if (turn.stage == MillStage::Place) {
+            finish(t, -1, a);
+            continue;
+        }
+        for (std::uint32_t second = t.presses(variant); second; second &= second - 1) {
+            MillTurn u = t;
+            const int b = std::countr_zero(second);
+            u.press(variant, b);
+            finish(u, a, b);
+        }
+    }
+    std::vector<MillMove> moves;
+    millMoves(turn.position, variant, moves);
+    ASSERT_EQ(moves.size(), byPresses.size()) << describe(turn);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        MillPosition after = turn.position;
+        after.play(moves[i]);
+        const bool found = std::any_of(byPresses.begin(), byPresses.end(), [&](const Ends& e) {
+            return e.move.from == moves[i].from && e.move.to == moves[i].to &&
+                   e.move.take == moves[i].take && e.after == after;
+        });
+        EXPECT_TRUE(found) << "turn " << int(moves[i].from) << ">" << int(moves[i].to) << " x"
+                           << int(moves[i].take) << " from " << describe(turn);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The engine's board beside the real game
 
@@ -112,12 +173,20 @@ void playSideBySide(const Variant& v, int rounds) {
             ASSERT_EQ(*actual, *model) << "step " << step << "\ngame:  " << describe(*actual)
                                        << "\nmodel: " << describe(*model);
             ASSERT_EQ(engine->toMove(table.game()), model->presser()) << describe(*model);
+            const auto row = table.row();
+            const bool banner = table.game().ganoRojo->shown() || table.game().ganoVerde->shown();
+            if (model->stage != MillStage::Over) {
+                ASSERT_FALSE(banner) << describe(*model);
+                ASSERT_EQ(model->presser(), row[eAt] == 1 ? 3 - row[turnoAt] : row[turnoAt]);
+            }
+            if (model->stage == MillStage::Place || model->stage == MillStage::Select)
+                expectTurnsArePressSequences(*model, v.variant);
             const Outcome o = engine->outcome(table.game());
             ASSERT_EQ(o.over, model->stage == MillStage::Over) << describe(*model);
             if (o.over) {
                 ASSERT_EQ(o.winner, model->winner);
-                const auto* banner = o.winner == 1 ? table.game().ganoRojo : table.game().ganoVerde;
-                EXPECT_TRUE(banner->shown()) << "winner " << o.winner;
+                const auto* shown = o.winner == 1 ? table.game().ganoRojo : table.game().ganoVerde;
+                EXPECT_TRUE(shown->shown()) << "winner " << o.winner;
                 ++ended;
                 break;
             }
