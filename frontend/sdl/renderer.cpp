@@ -2,12 +2,13 @@
 
 #include "shell/theme.hpp"
 
-#include <SDL_image.h>
+#include "frontend/sdl/png.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace quince::sdl {
 
@@ -373,14 +374,20 @@ SDL_Surface* loadPng(const std::string& path) {
                      path.c_str(), static_cast<unsigned long>(width),
                      static_cast<unsigned long>(height), static_cast<unsigned long>(largestPicture),
                      static_cast<unsigned long>(largestPicture));
-    } else if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
-                     SDL_GetError());
     } else {
-        loaded = IMG_LoadTyped_RW(file, 0, "PNG");
+        // The file is small (the size above bounds what it unpacks to): read
+        // it whole, then unpack it.
+        const Sint64 size = SDL_RWsize(file);
+        std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+        std::string why;
+        if (size < 0 || SDL_RWseek(file, 0, RW_SEEK_SET) != 0 ||
+            SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size())
+            why = SDL_GetError();
+        else
+            loaded = decodePng(bytes, why);
         if (!loaded)
             std::fprintf(stderr, "quince: cannot load the picture %s: %s\n", path.c_str(),
-                         IMG_GetError());
+                         why.c_str());
     }
     SDL_RWclose(file);
     return loaded;
@@ -392,13 +399,8 @@ SDL_Surface* SceneRenderer::picture(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end())
         return it->second;
     const std::string path = assetDir_ + "/" + name + ".png";
-    SDL_Surface* loaded = loadPng(path);
-    SDL_Surface* surface =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (loaded && !surface)
-        std::fprintf(stderr, "quince: cannot convert the picture %s: %s\n", path.c_str(),
-                     SDL_GetError());
-    SDL_FreeSurface(loaded);
+    // In the drawing format already.
+    SDL_Surface* surface = loadPng(path);
     pictures_.emplace(name, surface);
     return surface;
 }

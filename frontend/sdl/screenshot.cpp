@@ -2,7 +2,7 @@
 
 #include "frontend/sdl/renderer.hpp"
 
-#include <SDL_image.h>
+#include "frontend/sdl/png.hpp"
 
 #include <atomic>
 #include <cerrno>
@@ -17,65 +17,6 @@
 
 namespace quince::sdl {
 namespace {
-
-// SDL_image writes to an SDL_RWops; this one grows a buffer in memory, so that
-// nothing touches the disk until the whole picture exists.
-struct Memory {
-    std::vector<unsigned char> bytes;
-    std::size_t at = 0;
-};
-
-Memory& memoryOf(SDL_RWops* context) {
-    return *static_cast<Memory*>(context->hidden.unknown.data1);
-}
-
-SDL_RWops* memoryWriter(Memory& memory) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw)
-        return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &memory;
-    rw->size = [](SDL_RWops* context) -> Sint64 {
-        return static_cast<Sint64>(memoryOf(context).bytes.size());
-    };
-    rw->seek = [](SDL_RWops* context, Sint64 offset, int whence) -> Sint64 {
-        Memory& m = memoryOf(context);
-        const Sint64 base = whence == RW_SEEK_SET   ? 0
-                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
-                                                    : static_cast<Sint64>(m.bytes.size());
-        if (base + offset < 0)
-            return SDL_SetError("seek before the start of the picture");
-        m.at = static_cast<std::size_t>(base + offset);
-        return static_cast<Sint64>(m.at);
-    };
-    rw->read = [](SDL_RWops*, void*, std::size_t, std::size_t) -> std::size_t { return 0; };
-    rw->write = [](SDL_RWops* context, const void* data, std::size_t size,
-                   std::size_t count) -> std::size_t {
-        Memory& m = memoryOf(context);
-        if (size == 0 || count == 0)
-            return 0;
-        if (count > SIZE_MAX / size) {
-            SDL_SetError("picture too large");
-            return 0;
-        }
-        const std::size_t n = size * count;
-        try {
-            if (m.bytes.size() < m.at + n)
-                m.bytes.resize(m.at + n);
-        } catch (const std::bad_alloc&) {
-            SDL_OutOfMemory();
-            return 0;
-        }
-        std::memcpy(m.bytes.data() + m.at, data, n);
-        m.at += n;
-        return count;
-    };
-    rw->close = [](SDL_RWops* context) -> int {
-        SDL_FreeRW(context);
-        return 0;
-    };
-    return rw;
-}
 
 // Gives 0, or errno.
 int writeAll(int fd, const std::vector<unsigned char>& bytes) {
@@ -174,7 +115,7 @@ std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string&
     if (!surface)
         return std::string("cannot make a surface: ") + SDL_GetError();
     std::string error;
-    Memory png;
+    std::vector<unsigned char> png;
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
         {
             SceneRenderer sceneRenderer(renderer, fonts, assetDir);
@@ -185,20 +126,16 @@ std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string&
         // The picture is opaque: without the alpha channel there is a quarter
         // less to filter and compress, which is most of the time a screenshot takes.
         SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-        SDL_ClearError();
-        SDL_RWops* out = rgb ? memoryWriter(png) : nullptr;
-        if (!out || IMG_SavePNG_RW(rgb, out, 1) != 0 || png.bytes.empty()) {
-            const char* reason = IMG_GetError();
-            error = cannot + "cannot encode the picture: " +
-                    (reason && *reason ? reason : "SDL_image gave no reason");
-        }
+        std::string why = rgb ? "" : SDL_GetError();
+        if (!rgb || !encodePng(rgb, png, why))
+            error = cannot + "cannot encode the picture: " + why;
         SDL_FreeSurface(rgb);
     } else {
         error = std::string("cannot make a software renderer: ") + SDL_GetError();
     }
     SDL_FreeSurface(surface);
     if (error.empty()) {
-        if (const int reason = writeFile(path, png.bytes))
+        if (const int reason = writeFile(path, png))
             error = cannot + std::strerror(reason);
     }
     return error;
