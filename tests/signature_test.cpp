@@ -66,5 +66,17 @@ TEST_F(SignatureTest, WhatThePlayLayerAddsIsDrawnToo) {
     EXPECT_NE(look(), dimmed);
 }
 
+// The app sleeps while the signature stays the same: a beat or a blink with
+// nothing to show it on must not wake it.
+TEST_F(SignatureTest, ABeatWithNothingToShowItOnChangesNothing) {
+    load("Numero4");
+    const Button* button = host.scene()->findButton("Generar");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(look({.hintPulse = true}), look({.hintPulse = false}));
+    EXPECT_EQ(look({.caretOn = true}), look({.caretOn = false}));
+    EXPECT_NE(look({.hinted = button, .hintPulse = true}),
+              look({.hinted = button, .hintPulse = false}));
+}
+
 } // namespace
 } // namespace quince::testing

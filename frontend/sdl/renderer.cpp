@@ -29,6 +29,31 @@ SDL_Texture* blendedTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return texture;
 }
 
+// The smallest rectangle that holds every pixel of `surface` (ARGB8888) that
+// is not fully transparent; empty when none is.
+SDL_Rect inkOf(const SDL_Surface* surface) {
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        int x = 0;
+        while (x < surface->w && (row[x] >> 24) == 0)
+            ++x;
+        if (x == surface->w)
+            continue;
+        int last = surface->w - 1;
+        while ((row[last] >> 24) == 0)
+            --last;
+        left = std::min(left, x);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0)
+        return {0, 0, 0, 0};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir)
@@ -66,8 +91,12 @@ std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int 
     mix(reinterpret_cast<std::uintptr_t>(interaction.held));
     mix(reinterpret_cast<std::uintptr_t>(interaction.ringed));
     mix(reinterpret_cast<std::uintptr_t>(interaction.lastMove));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.hinted) + interaction.hintPulse);
-    mix(reinterpret_cast<std::uintptr_t>(interaction.typing) + interaction.caretOn);
+    // A caret or a beat shows only on its field or its hint: mixed alone they
+    // would tell apart frames that look the same, and wake the app for them.
+    mix(reinterpret_cast<std::uintptr_t>(interaction.hinted) +
+        (interaction.hinted && interaction.hintPulse));
+    mix(reinterpret_cast<std::uintptr_t>(interaction.typing) +
+        (interaction.typing && interaction.caretOn));
     forEachElement(scene.root(), [&](const DisplayObject& e) {
         mix(e.shown());
         switch (e.kind()) {
@@ -297,7 +326,7 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     const SDL_Color tint = toSdl(colour);
     CachedText& cached = texts_[key];
-    if (!cached.texture || cached.text != text || cached.pixelSize != pixelSize ||
+    if (!cached.made || cached.text != text || cached.pixelSize != pixelSize ||
         cached.wrap != wrapWidth || std::memcmp(&cached.colour, &tint, sizeof tint) != 0) {
         if (cached.texture)
             SDL_DestroyTexture(cached.texture);
@@ -314,13 +343,24 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
         ++rasterisations_;
         if (!surface)
             return 0;
-        cached.texture = blendedTexture(renderer_, surface);
+        cached.made = true;
         cached.w = surface->w;
         cached.h = surface->h;
+        const SDL_Rect ink = inkOf(surface);
+        cached.ink = ink;
+        if (ink.w > 0) {
+            // Wrapped text comes as wide as the wrap, and blending the empty
+            // rest of it was most of a menu frame: only the ink is kept.
+            SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch + ink.x * 4, ink.w,
+                ink.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+            cached.texture = inked ? blendedTexture(renderer_, inked) : nullptr;
+            SDL_FreeSurface(inked);
+        }
         SDL_FreeSurface(surface);
     }
     if (!cached.texture)
-        return 0;
+        return cached.ink.w > 0 ? 0 : static_cast<float>(cached.w);
     const float w = static_cast<float>(cached.w), h = static_cast<float>(cached.h);
     float x = box.x;
     if (style.align == Align::Centre)
@@ -329,7 +369,9 @@ float SceneRenderer::drawText(const void* key, const std::string& text, const Te
         x = box.x + box.w - w;
     const bool top = style.vertical == VerticalAlign::Top || h > box.h;
     const float y = top ? box.y : box.y + (box.h - h) / 2;
-    const SDL_FRect target{std::round(x), std::round(y), w, h};
+    const SDL_FRect target{std::round(x) + static_cast<float>(cached.ink.x),
+                           std::round(y) + static_cast<float>(cached.ink.y),
+                           static_cast<float>(cached.ink.w), static_cast<float>(cached.ink.h)};
     SDL_RenderCopyF(renderer_, cached.texture, nullptr, &target);
     return w;
 }

@@ -56,7 +56,9 @@ private:
         int wrap = 0;
         SDL_Color colour{};
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0; // as laid out
+        SDL_Rect ink{};   // the part of that with anything in it, which the texture holds
+        bool made = false;
     };
 
     void drawElement(const DisplayObject& element, const Interaction& interaction,
