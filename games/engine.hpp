@@ -31,8 +31,9 @@ using Search = std::function<std::optional<std::string>()>;
 
 // Where a round stands, for matches between levels and for the play layer.
 struct Outcome {
-    bool over = false; // the round (or game) has ended
-    int winner = 0;    // 1 or 2; 0 for a draw or while it goes on
+    bool over = false;     // the round (or game) has ended
+    int winner = 0;        // 1 or 2; 0 for a draw or while it goes on
+    bool exploded = false; // it ended with a bomb going off
 };
 
 // What a hint offers the player: the press to make (none when no press is

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -56,7 +57,54 @@ std::vector<const DisplayObject*> reachable(const Scene& scene) {
 
 Session::Session(Host& host, Clock& clock, Storage* storage)
     : host_(host), clock_(clock), storage_(storage) {
+    if (storage_) {
+        if (const auto settings = storage_->read(settingsName))
+            soundOn_ = settings->find("sonido 0") == std::string::npos;
+    }
     followScene();
+}
+
+void Session::setSound(bool on) {
+    soundOn_ = on;
+    if (soundButton_) {
+        soundButton_->caption = on ? "\u266a\ns\u00ed" : "\u266a\nno";
+        soundButton_->captionColour = on ? theme::text : theme::textMuted;
+    }
+    if (storage_)
+        storage_->write(settingsName, on ? "sonido 1\n" : "sonido 0\n");
+}
+
+// A key in the menu's corner that turns the sounds on and off.
+void Session::addSoundKey(Scene& menu) {
+    soundButton_ = &theme::addButton(
+        menu.root(), std::string(soundOperation),
+        {Scene::width - theme::margin - theme::barKey, 40, theme::barKey, theme::barKey}, "");
+    soundButton_->captionStyle.size = 28;
+    soundButton_->bind(std::string(soundOperation), [this] {
+        controlPressed_ = true;
+        setSound(!soundOn_);
+    });
+    const bool on = soundOn_;
+    soundButton_->caption = on ? "\u266a\ns\u00ed" : "\u266a\nno";
+    soundButton_->captionColour = on ? theme::text : theme::textMuted;
+}
+
+// A round that has just ended: a win, a bomb, or a loss (against the
+// computer, or a puzzle that cannot go on).
+void Session::cueTheEnd() {
+    const Scene* scene = host_.scene();
+    if (!engine_ || !scene || !scene->game())
+        return;
+    const Outcome now = engine_->outcome(*scene->game());
+    if (now.over && !wasOver_) {
+        const bool computerWon = opponent_ && (now.winner == 1 || now.winner == 2) &&
+                                 sides_[static_cast<std::size_t>(now.winner)] != Level::Person;
+        cues_.push_back(now.exploded                   ? Cue::Bomb
+                        : computerWon                  ? Cue::Loss
+                        : opponent_ || now.winner == 1 ? Cue::Win
+                                                       : Cue::Loss);
+    }
+    wasOver_ = now.over;
 }
 
 void Session::enterScene(Scene& scene) {
@@ -76,6 +124,7 @@ void Session::enterScene(Scene& scene) {
     search_ = {};
     lastMove_ = nullptr;
     playerButton_ = nullptr;
+    soundButton_ = nullptr;
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
@@ -86,8 +135,11 @@ void Session::enterScene(Scene& scene) {
     addPlayerControl(scene);
     if (pendingResume_)
         resumeInto(scene);
-    if (scene.name() == menuScene)
+    if (scene.name() == menuScene) {
         offerResume(scene);
+        addSoundKey(scene);
+    }
+    wasOver_ = engine_ && scene.game() && engine_->outcome(*scene.game()).over;
 }
 
 void Session::offerResume(Scene& menu) {
@@ -375,9 +427,23 @@ template <class F> auto Session::recorded(F&& input) {
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
     scene = host_.scene();
+    bool changed = false;
     if (before && !control && scene && scene->serial() == serial) {
-        if (Snapshot after = capture(*scene); after != *before)
+        if (Snapshot after = capture(*scene); after != *before) {
             history_.step(std::move(*before));
+            changed = true;
+        }
+    }
+    if constexpr (std::is_same_v<decltype(result), Host::Press> ||
+                  std::is_same_v<decltype(result), bool>) {
+        const bool reached = [&] {
+            if constexpr (std::is_same_v<decltype(result), Host::Press>)
+                return result == Host::Press::Done;
+            else
+                return result;
+        }();
+        if (reached)
+            cues_.push_back(changed ? Cue::Mark : Cue::Tap);
     }
     lastInputAt_ = clock_.peek();
     ++position_;
@@ -709,6 +775,7 @@ void Session::frame() {
     host_.frame();
     followScene();
     saveIfChanged();
+    cueTheEnd();
     think();
     const std::int64_t now = clock_.peek();
     if (lastMove_ && now >= lastMoveUntil_)

@@ -14,12 +14,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace quince::play {
 
 // The keys that mean something to a game screen; a front end maps its own.
 // Letters only where a shortcut needs them: Z and Y with Ctrl, U and R alone.
 enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Back, Backspace, Z, Y, U, R };
+
+// What a front end may play a short sound for.
+enum class Cue { Tap, Mark, Win, Bomb, Loss };
 
 struct Modifiers {
     bool shift = false;
@@ -111,6 +116,12 @@ public:
     // What the game's engine advises the side to move; none without an engine.
     std::optional<Advice> hint();
 
+    // The sounds due since the last call, and whether the player wants them
+    // (a key in the menu, kept between runs).
+    std::vector<Cue> takeCues() { return std::exchange(cues_, {}); }
+    bool soundOn() const { return soundOn_; }
+    void setSound(bool on);
+
     // The computer waits this long after the last input before its press, and
     // its press stays marked this long, so that a person sees what it did.
     static constexpr std::int64_t thinkMs = 500;
@@ -122,6 +133,8 @@ public:
     static constexpr std::int64_t noteMs = 2000;
 
     static constexpr std::string_view saveName = "partida.txt";
+    static constexpr std::string_view settingsName = "ajustes.txt";
+    static constexpr std::string_view soundOperation = "Sonido";
     static constexpr std::string_view resumeOperation = "Seguir";
 
     // The names of the buttons the session adds to a scene that allows undo.
@@ -160,6 +173,8 @@ private:
     // A person's press on the board while the computer is to move does nothing.
     bool personMayPress(const Button& button) const;
     void takeBackComputerReplies(bool forward);
+    void addSoundKey(Scene& menu);
+    void cueTheEnd();
 
     Host& host_;
     Clock& clock_;
@@ -193,6 +208,10 @@ private:
     DisplayObject* hintBox_ = nullptr;
     TextLabel* hintNote_ = nullptr;
     Button* playerButton_ = nullptr;
+    std::vector<Cue> cues_;
+    bool soundOn_ = true;
+    bool wasOver_ = false; // the round had ended at the last look
+    Button* soundButton_ = nullptr;
     Button* undoButton_ = nullptr;
     Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;

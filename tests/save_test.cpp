@@ -248,6 +248,29 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
     }
 }
 
+TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {
+    {
+        Restart first(storage);
+        first.session.frame();
+        EXPECT_TRUE(first.session.soundOn()) << "sound is on until the player turns it off";
+        ASSERT_EQ(first.session.press(play::Session::soundOperation), Host::Press::Done);
+        EXPECT_FALSE(first.session.soundOn());
+    }
+    Restart again(storage);
+    EXPECT_FALSE(again.session.soundOn());
+}
+
+TEST_F(ResumeTest, APressCuesATapAndAMoveCuesAMark) {
+    Restart app(storage);
+    app.session.frame();
+    app.session.takeCues();
+    app.session.press("Solito");
+    app.session.frame();
+    EXPECT_EQ(app.session.takeCues(), std::vector<play::Cue>{play::Cue::Tap});
+    app.session.press("apreta4"); // marks a peg: the game changed
+    EXPECT_EQ(app.session.takeCues(), std::vector<play::Cue>{play::Cue::Mark});
+}
+
 TEST(AtomicWrite, AWriteCutOffKeepsTheOldFileAndLeavesNoTemporary) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("quince-save-" + std::to_string(::getpid()));

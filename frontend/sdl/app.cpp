@@ -1,6 +1,7 @@
 #include "frontend/sdl/app.hpp"
 
 #include "frontend/sdl/renderer.hpp"
+#include "frontend/sdl/sound.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "shell/host.hpp"
@@ -199,6 +200,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         // The computer thinks beside the frames, so that none waits for it.
         session.searchInBackground(true);
         EventFeed feed(session);
+        Sound sound;
         bool typing = false;
         // Only a scene with a text field brings up the on-screen keyboard.
         const auto followTyping = [&] {
@@ -248,6 +250,10 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
                 handle(event);
             session.frame();
             followTyping();
+            for (const play::Cue cue : session.takeCues()) {
+                if (session.soundOn())
+                    sound.play(cue);
+            }
             // A frame that would look like the last one is not drawn again: a
             // game at rest costs nothing.
             const Scene* scene = host.scene();
