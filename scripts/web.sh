@@ -34,7 +34,10 @@ mkdir -p "$site/assets" "$site/fonts" "$site/icons"
 cp "$out/quince.js" "$out/quince.wasm" "$site/"
 cp frontend/web/index.html frontend/web/page.js frontend/web/manifest.webmanifest "$site/"
 cp assets/*.png "$site/assets/"
-cp frontend/web/icons/icon.svg frontend/web/icons/icon-192.png frontend/web/icons/icon-512.png "$site/icons/"
+# The app's own icon, the one the launcher and the window show.
+cp packaging/icons/quince.svg "$site/icons/icon.svg"
+cp packaging/icons/quince-192.png "$site/icons/icon-192.png"
+cp packaging/icons/quince-512.png "$site/icons/icon-512.png"
 /usr/bin/python3 frontend/web/make_font.py "$root" "$out/fonts"
 cp "$out"/fonts/*.woff2 "$site/fonts/"
 

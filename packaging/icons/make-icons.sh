@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Draws the icon's PNGs from quince.svg, at the sizes the hicolor theme and
-# the window use. Run it after changing the SVG (needs rsvg-convert, from
+# the window and the web page use. Run it after changing the SVG (needs rsvg-convert, from
 # Debian's librsvg2-bin, and ImageMagick); the pictures are committed, so
 # building needs neither.
 set -euo pipefail
 cd "$(dirname "$0")"
-for size in 16 24 32 48 64 128 256 512; do
+for size in 16 24 32 48 64 128 192 256 512; do
   rsvg-convert -w "$size" -h "$size" quince.svg -o "quince-$size.png"
 done
 # The window's own icon, which SDL reads without any image library (ImageMagick).
