@@ -13,6 +13,9 @@
 #include "games/solitaire/engines.hpp"
 #include "games/solitaire/luces.hpp"
 #include "games/solitaire/luces_engine.hpp"
+#include "games/solitaire/peg_engine.hpp"
+#include "games/solitaire/solito.hpp"
+#include "games/solitaire/uno_solo.hpp"
 #include "scene_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -614,6 +618,337 @@ TEST_F(PresoHintGame, AThrowNoSetMakesClosesTheBarsAgain) {
     const Advice next = engine->advise(game(), 1);
     ASSERT_TRUE(next.press);
     EXPECT_NE(next.note.find("Reja"), std::string::npos);
+}
+
+// ------------------------------------------------------------ peg solitaire
+
+// A board as rows and columns, with its jumps worked out here: three holes in
+// a row or a column, the peg at one end jumping over the middle into the other.
+struct PegModel {
+    std::vector<std::pair<int, int>> holes;
+    int centre = 0;
+    std::vector<PegJump> jumps;
+
+    template <class Board> explicit PegModel(const Board& board) {
+        for (const PegHole& h : board.holes)
+            holes.push_back({h.row, h.column});
+        const auto at = [&](int r, int c) {
+            const auto it = std::find(holes.begin(), holes.end(), std::pair{r, c});
+            return it == holes.end() ? -1 : static_cast<int>(it - holes.begin());
+        };
+        centre = at(board.side / 2, board.side / 2);
+        for (int i = 0; i < static_cast<int>(holes.size()); ++i) {
+            const auto [r, c] = holes[static_cast<std::size_t>(i)];
+            for (const auto& [dr, dc] : {std::pair{0, 1}, {0, -1}, {1, 0}, {-1, 0}}) {
+                const int over = at(r + dr, c + dc);
+                const int to = at(r + 2 * dr, c + 2 * dc);
+                if (over >= 0 && to >= 0)
+                    jumps.push_back({i, over, to});
+            }
+        }
+    }
+    std::set<std::tuple<int, int, int>> legal(PegMask pegs) const {
+        std::set<std::tuple<int, int, int>> out;
+        for (const PegJump& j : jumps) {
+            if ((pegs >> j.from & 1) != 0 && (pegs >> j.over & 1) != 0 && (pegs >> j.to & 1) == 0)
+                out.insert({j.from, j.over, j.to});
+        }
+        return out;
+    }
+    static PegMask apply(PegMask pegs, const PegJump& j) {
+        return (pegs & ~(PegMask{1} << j.from) & ~(PegMask{1} << j.over)) | PegMask{1} << j.to;
+    }
+    PegMask full() const { return ((PegMask{1} << holes.size()) - 1) & ~(PegMask{1} << centre); }
+    // Plain exhaustive search, no tables: which single holes can be the last.
+    void ends(PegMask pegs, std::set<int>& out, std::set<PegMask>& seen) const {
+        if (!seen.insert(pegs).second)
+            return;
+        if (std::popcount(pegs) == 1)
+            out.insert(std::countr_zero(pegs));
+        for (const auto& [f, o, t] : legal(pegs))
+            ends(apply(pegs, {f, o, t}), out, seen);
+    }
+};
+
+struct PegCase {
+    const char* scene;
+    PegModel model;
+    std::unique_ptr<Engine> (*engine)();
+    std::vector<PegJump> (*jumps)(PegMask);
+    PegPlan (*solve)(PegMask, PegBudget);
+};
+
+const PegCase& solitoCase() {
+    static const PegCase c{"Solito", PegModel(solitoBoard), makeSolitoEngine, solitoJumps,
+                           solveSolito};
+    return c;
+}
+const PegCase& unoSoloCase() {
+    static const PegCase c{"UnoSolo", PegModel(unoSoloBoard), makeUnoSoloEngine, unoSoloJumps,
+                           solveUnoSolo};
+    return c;
+}
+
+class PegHint : public SceneTest, public ::testing::WithParamInterface<const PegCase* (*)()> {
+protected:
+    void SetUp() override {
+        load(board().scene);
+        frame();
+    }
+    const PegCase& board() const { return *GetParam()(); }
+    const Game& game() const { return *host.scene()->game(); }
+    PegMask pegs() const {
+        PegMask m = 0;
+        for (std::size_t i = 0; i < board().model.holes.size(); ++i)
+            m |= visible("circulos", static_cast<int>(i)) ? PegMask{1} << i : 0;
+        return m;
+    }
+    int marked() const {
+        for (std::size_t i = 0; i < board().model.holes.size(); ++i) {
+            if (visible("marcas", static_cast<int>(i)))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    void hole(int j) {
+        press("apreta" + std::to_string(j));
+        frame();
+    }
+    // The game's row starts with the holes, then the marks, then the count of
+    // presses in the pair: pegs as given, no mark, no pair open.
+    void setPegs(PegMask pegs) {
+        std::vector<std::int32_t> row = host.scene()->gameState();
+        const std::size_t holes = board().model.holes.size();
+        for (std::size_t i = 0; i < holes; ++i) {
+            row[i] = static_cast<std::int32_t>(pegs >> i & 1);
+            row[holes + i] = 0;
+        }
+        row[2 * holes] = 0;
+        row[2 * holes + 1] = std::popcount(pegs);
+        ASSERT_TRUE(host.scene()->setGameState(row));
+        frame();
+    }
+    // Follows the hints to the end, checking each press against the pegs on
+    // show; gives the jumps made.
+    int followHints() {
+        int jumps = 0;
+        while (engine->toMove(game()) == 1) {
+            const PegMask before = pegs();
+            const Advice first = engine->advise(game(), 1);
+            EXPECT_TRUE(first.solvable) << first.note;
+            if (!first.press)
+                return jumps;
+            EXPECT_EQ(engine->plan(game(), Level::Normal, 1)(), first.press);
+            press(*first.press);
+            frame();
+            const Advice second = engine->advise(game(), 1);
+            if (!second.press)
+                return jumps;
+            press(*second.press);
+            frame();
+            // Every two presses make a jump the model allows.
+            const PegMask after = pegs();
+            bool allowed = false;
+            for (const auto& [f, o, t] : board().model.legal(before))
+                allowed |= PegModel::apply(before, {f, o, t}) == after;
+            if (!allowed) {
+                ADD_FAILURE() << "the two advised presses made no jump";
+                return jumps;
+            }
+            ++jumps;
+        }
+        return jumps;
+    }
+    std::unique_ptr<Engine> engine = board().engine();
+};
+
+const PegCase* solitoParam() {
+    return &solitoCase();
+}
+const PegCase* unoSoloParam() {
+    return &unoSoloCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PegHint, ::testing::Values(solitoParam, unoSoloParam),
+                         [](const auto& info) { return std::string(info.param()->scene); });
+
+// The engine's board beside the real one through random presses, stray pairs
+// included: after every press both hold the same pegs, the engine's jumps are
+// the ones the model allows, every one of them is a jump the game makes from
+// either end, and the game is over for the engine exactly when no jump is left.
+TEST_P(PegHint, TheEnginesBoardAgreesWithTheGameAfterEveryPress) {
+    std::mt19937 random(17);
+    const PegModel& model = board().model;
+    const int holes = static_cast<int>(model.holes.size());
+    for (int round = 0; round < 3; ++round) {
+        press(board().scene);
+        frame();
+        for (int step = 0; step < 400 && engine->toMove(game()) == 1; ++step) {
+            // Mostly the ends of a legal jump, so that games run long.
+            const auto legal = board().jumps(pegs());
+            if (!legal.empty() && random() % 4 != 0) {
+                const PegJump& j = legal[random() % legal.size()];
+                hole(random() % 2 == 0 ? j.from : j.to);
+            } else {
+                hole(static_cast<int>(random() % static_cast<unsigned>(holes)));
+            }
+            const PegMask now = pegs();
+            std::set<std::tuple<int, int, int>> mine;
+            for (const PegJump& j : board().jumps(now))
+                mine.insert({j.from, j.over, j.to});
+            ASSERT_EQ(mine, model.legal(now));
+            EXPECT_EQ(engine->toMove(game()), mine.empty() ? 0 : 1);
+            EXPECT_EQ(engine->outcome(game()).over, mine.empty());
+            EXPECT_EQ(engine->outcome(game()).winner,
+                      mine.empty() && std::popcount(now) == 1 ? 1 : 0);
+            if (step % 25 != 0)
+                continue;
+            // Each jump, pressed from either end as a new pair, is made by the game.
+            for (const auto& [f, o, t] : mine) {
+                for (const bool fromFirst : {true, false}) {
+                    const auto kept = host.scene()->gameState();
+                    if (marked() >= 0)
+                        hole(marked()); // close the open pair
+                    hole(fromFirst ? f : t);
+                    hole(fromFirst ? t : f);
+                    EXPECT_EQ(pegs(), PegModel::apply(now, {f, o, t}));
+                    ASSERT_TRUE(host.scene()->setGameState(kept));
+                    frame();
+                    ASSERT_EQ(pegs(), now);
+                }
+            }
+        }
+    }
+}
+
+TEST_P(PegHint, FollowingTheHintsFromTheStartLeavesOnePegInTheCentre) {
+    const int jumps = followHints();
+    EXPECT_EQ(jumps, static_cast<int>(board().model.holes.size()) - 2);
+    EXPECT_EQ(pegs(), PegMask{1} << board().model.centre);
+    EXPECT_TRUE(engine->outcome(game()).over);
+    EXPECT_EQ(engine->outcome(game()).winner, 1);
+}
+
+// A marked first hole is kept: the hint finishes a jump from it that keeps the
+// goal, or, where none does, presses it again so that the pair closes without
+// a jump and the next one starts afresh.
+TEST_P(PegHint, AMarkedHoleIsFinishedOrLetGo) {
+    const PegModel& model = board().model;
+    // The centre is the landing hole of the four first jumps.
+    hole(model.centre);
+    ASSERT_EQ(marked(), model.centre);
+    Advice advice = engine->advise(game(), 1);
+    ASSERT_TRUE(advice.press);
+    press(*advice.press);
+    frame();
+    EXPECT_EQ(std::popcount(pegs()), static_cast<int>(model.holes.size()) - 2);
+    EXPECT_EQ(pegs() >> model.centre & 1, 1u);
+
+    // Hole 0, a corner of the top arm, can make no jump now.
+    hole(0);
+    ASSERT_EQ(marked(), 0);
+    advice = engine->advise(game(), 1);
+    EXPECT_EQ(advice.press, "apreta0");
+    EXPECT_TRUE(advice.solvable);
+    const PegMask before = pegs();
+    hole(0);
+    EXPECT_EQ(pegs(), before);
+    EXPECT_EQ(marked(), -1);
+    // And from there the hints still finish in the centre.
+    followHints();
+    EXPECT_EQ(pegs(), PegMask{1} << model.centre);
+}
+
+// Positions of a few pegs, solved by the engine and by plain exhaustive search:
+// they agree on whether the centre, only another hole, or no single peg can be
+// reached, and the engine's way, replayed by the model, gets there.
+TEST_P(PegHint, SmallPositionsAgreeWithExhaustiveSearch) {
+    const PegModel& model = board().model;
+    std::mt19937 random(23);
+    std::map<PegGoal, int> seen;
+    for (int round = 0; round < 600; ++round) {
+        PegMask pegs = 0;
+        if (round % 3 != 2) {
+            // Jumps played backwards from one peg, in the centre or anywhere:
+            // a peg goes back over a hole it had emptied.
+            const int last =
+                round % 3 == 0 ? model.centre : static_cast<int>(random() % model.holes.size());
+            pegs = PegMask{1} << last;
+            const int back = 1 + static_cast<int>(random() % 8);
+            for (int b = 0; b < back; ++b) {
+                std::vector<PegJump> undo;
+                for (const PegJump& j : model.jumps) {
+                    if ((pegs >> j.to & 1) != 0 && (pegs >> j.over & 1) == 0 &&
+                        (pegs >> j.from & 1) == 0)
+                        undo.push_back(j);
+                }
+                if (undo.empty())
+                    break;
+                const PegJump& j = undo[random() % undo.size()];
+                pegs = (pegs & ~(PegMask{1} << j.to)) | PegMask{1} << j.over | PegMask{1} << j.from;
+            }
+            if (std::popcount(pegs) < 2)
+                continue;
+        } else {
+            // Pegs strewn near one another: mostly no way to one peg.
+            const int count = 2 + static_cast<int>(random() % 8);
+            const int seed = static_cast<int>(random() % model.holes.size());
+            const auto [r0, c0] = model.holes[static_cast<std::size_t>(seed)];
+            while (std::popcount(pegs) < count) {
+                const int h = static_cast<int>(random() % model.holes.size());
+                const auto [r, c] = model.holes[static_cast<std::size_t>(h)];
+                if (std::abs(r - r0) + std::abs(c - c0) <= 3)
+                    pegs |= PegMask{1} << h;
+            }
+        }
+        std::set<int> ends;
+        std::set<PegMask> visited;
+        model.ends(pegs, ends, visited);
+        const PegGoal expected = ends.count(model.centre) != 0 ? PegGoal::Centre
+                                 : !ends.empty()               ? PegGoal::OnePeg
+                                                               : PegGoal::None;
+        const PegPlan plan = board().solve(pegs, {1'000'000, 1'000'000});
+        ASSERT_EQ(plan.goal, expected) << "pegs " << pegs;
+        ++seen[expected];
+        PegMask at = pegs;
+        for (const PegJump& j : plan.jumps) {
+            ASSERT_EQ(model.legal(at).count({j.from, j.over, j.to}), 1u);
+            at = PegModel::apply(at, j);
+        }
+        if (expected == PegGoal::Centre) {
+            EXPECT_EQ(at, PegMask{1} << model.centre);
+        } else if (expected == PegGoal::OnePeg) {
+            EXPECT_EQ(std::popcount(at), 1);
+        }
+    }
+    EXPECT_GT(seen[PegGoal::Centre], 10);
+    EXPECT_GT(seen[PegGoal::OnePeg], 10);
+    EXPECT_GT(seen[PegGoal::None], 10);
+}
+
+TEST_P(PegHint, WhereOnePegCannotBeReachedTheHintSaysSo) {
+    const PegModel& model = board().model;
+    // Two pairs at the ends of the middle row: each can jump once, and the two
+    // pegs left can never meet.
+    const int side = model.holes.back().first + 1;
+    const auto at = [&](int r, int c) {
+        return static_cast<int>(std::find(model.holes.begin(), model.holes.end(), std::pair{r, c}) -
+                                model.holes.begin());
+    };
+    const int mid = side / 2;
+    PegMask pegs = 0;
+    for (const int h : {at(mid, 0), at(mid, 1), at(mid, side - 1), at(mid, side - 2)})
+        pegs |= PegMask{1} << h;
+    std::set<int> ends;
+    std::set<PegMask> visited;
+    model.ends(pegs, ends, visited);
+    ASSERT_TRUE(ends.empty());
+    setPegs(pegs);
+    const Advice advice = engine->advise(game(), 1);
+    EXPECT_FALSE(advice.solvable);
+    EXPECT_FALSE(advice.press);
+    EXPECT_EQ(advice.note, "Desde aqu\u00ed no se llega a una sola ficha");
+    EXPECT_EQ(engine->toMove(game()), 1); // jumps are left, just no way to one peg
 }
 
 } // namespace

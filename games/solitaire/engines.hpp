@@ -9,5 +9,7 @@
 namespace quince {
 
 std::unique_ptr<Engine> makeLucesEngine();
+std::unique_ptr<Engine> makeSolitoEngine();
+std::unique_ptr<Engine> makeUnoSoloEngine();
 
 } // namespace quince

@@ -1,0 +1,59 @@
+#pragma once
+
+// The hint of peg solitaire: the next press of a sequence of jumps that leaves
+// one peg, in the centre hole where that can still be reached, and the proof
+// that one peg cannot be reached when it cannot. The search keeps its own
+// board, one bit per hole, with the board's jumps as masks.
+
+#include "games/solitaire/solito.hpp"
+#include "games/solitaire/uno_solo.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quince {
+
+// Pegs as a mask: bit i for a peg in hole i.
+using PegMask = std::uint64_t;
+
+struct PegJump {
+    std::int32_t from = 0; // the peg that jumps
+    std::int32_t over = 0; // the peg jumped, which leaves the board
+    std::int32_t to = 0;   // the empty hole it lands in
+    friend constexpr bool operator==(const PegJump&, const PegJump&) = default;
+};
+
+// What can still be reached from a position.
+enum class PegGoal {
+    Centre,  // one peg, in the centre hole
+    OnePeg,  // one peg, but not in the centre
+    None,    // never one peg
+    Unknown, // the search ran out of nodes before it could tell
+};
+
+struct PegPlan {
+    PegGoal goal = PegGoal::Unknown;
+    std::vector<PegJump> jumps; // the way to the goal, when there is one
+    std::uint64_t nodes = 0;    // positions the search looked at
+};
+
+// How many positions a search may look at, by board: a short depth-first
+// search first, which settles most positions, and a long one last, after the
+// beams. Counted, never timed, so a position always gets the same answer.
+struct PegBudget {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+};
+inline constexpr PegBudget solitoBudget{300'000, 6'000'000};
+inline constexpr PegBudget unoSoloBudget{20'000, 2'000'000};
+
+// The jumps the search's board allows from `pegs`, in its order.
+std::vector<PegJump> solitoJumps(PegMask pegs);
+std::vector<PegJump> unoSoloJumps(PegMask pegs);
+
+// Solves from `pegs` on either board.
+PegPlan solveSolito(PegMask pegs, PegBudget budget = solitoBudget);
+PegPlan solveUnoSolo(PegMask pegs, PegBudget budget = unoSoloBudget);
+
+} // namespace quince
