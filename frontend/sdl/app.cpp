@@ -238,7 +238,9 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
 
             SDL_Event event;
             if (settling == 0) {
-                const std::optional<std::int64_t> wake = session.nextWake();
+                std::optional<std::int64_t> wake = session.nextWake();
+                if (const auto rest = sound.restAt())
+                    wake = std::min<std::int64_t>(wake.value_or(*rest), *rest);
                 const int timeout =
                     wake ? static_cast<int>(std::clamp<std::int64_t>(*wake - platform.peek(), 0,
                                                                      60'000))
@@ -254,6 +256,8 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
                 if (session.soundOn())
                     sound.play(cue);
             }
+            if (const auto rest = sound.restAt(); rest && SDL_GetTicks() >= *rest)
+                sound.rest();
             // A frame that would look like the last one is not drawn again: a
             // game at rest costs nothing.
             const Scene* scene = host.scene();

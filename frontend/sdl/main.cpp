@@ -7,7 +7,6 @@
 #include "tools/script.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -379,7 +378,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quince: cannot start SDL_ttf: %s\n", TTF_GetError());
         return 1;
     }
-    IMG_Init(IMG_INIT_PNG);
     int status = 0;
     {
         quince::sdl::Fonts fonts(options.font);
@@ -396,7 +394,6 @@ int main(int argc, char** argv) {
         }
     }
     keepLibrariesLoaded();
-    IMG_Quit();
     TTF_Quit();
     SDL_Quit();
     return status;

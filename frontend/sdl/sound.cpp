@@ -64,9 +64,15 @@ void boom(std::vector<float>& out, int rate, double ms) {
 
 } // namespace
 
-Sound::Sound() {
-    if (!machineHasSound() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
+Sound::Sound() : available_(machineHasSound()) {}
+
+bool Sound::open() {
+    if (device_ != 0)
+        return true;
+    if (!available_ || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        available_ = false; // once is enough to know
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
@@ -76,22 +82,36 @@ Sound::Sound() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        available_ = false;
+        return false;
     }
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-Sound::~Sound() {
+std::optional<std::uint32_t> Sound::restAt() const {
+    if (device_ == 0)
+        return std::nullopt;
+    return lastPlayed_ + quietMs;
+}
+
+void Sound::rest() {
     if (device_ == 0)
         return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+}
+
+Sound::~Sound() {
+    rest();
 }
 
 void Sound::play(play::Cue cue) {
-    if (device_ == 0)
+    if (!open())
         return;
+    lastPlayed_ = SDL_GetTicks();
     std::vector<float> samples;
     switch (cue) {
     case play::Cue::Tap:
