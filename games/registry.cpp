@@ -1,10 +1,14 @@
 #include "games/registry.hpp"
 
 #include "games/claiming/scenes.hpp"
+#include "games/lines/engines.hpp"
 #include "games/lines/scenes.hpp"
 #include "games/menu.hpp"
+#include "games/mill/engines.hpp"
 #include "games/mill/scenes.hpp"
+#include "games/numbers/hint_engines.hpp"
 #include "games/numbers/scenes.hpp"
+#include "games/solitaire/engines.hpp"
 #include "games/solitaire/scenes.hpp"
 
 #include <algorithm>
@@ -17,21 +21,30 @@ using enum MenuColumn;
 
 constexpr std::array games{
     GameEntry{"Intro", "Intro", "Men\u00fa", None, makeMenuScene},
-    GameEntry{"Tateti", "Tateti", "Tatet\u00ed", TwoPlayers, makeTatetiScene, true},
-    GameEntry{"Tateti5", "Tateti5", "Tatet\u00ed 5\u00d75", TwoPlayers, makeTateti5Scene, true},
+    GameEntry{"Tateti", "Tateti", "Tatet\u00ed", TwoPlayers, makeTatetiScene, true,
+              makeTatetiEngine},
+    GameEntry{"Tateti5", "Tateti5", "Tatet\u00ed 5\u00d75", TwoPlayers, makeTateti5Scene, true,
+              makeTateti5Engine},
     GameEntry{"CuLinea", "CuLinea", "Cuatro en l\u00ednea", TwoPlayers, makeCuLineaScene, true},
-    GameEntry{"MolinoOri", "Molino", "Molino", TwoPlayers, makeMolinoOriScene, true},
-    GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene, true},
+    GameEntry{"MolinoOri", "Molino", "Molino", TwoPlayers, makeMolinoOriScene, true,
+              makeMolinoOriEngine},
+    GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene, true,
+              makeMolinoEngine},
     GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene},
     GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene, true},
     GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene, true},
-    GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene, true},
-    GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene, true},
-    GameEntry{"Luces", "Luces", "Luces", OnePlayer, makeLucesScene, true},
-    GameEntry{"Numero4", "Numero4", "C\u00f3digo secreto", OnePlayer, makeNumero4Scene},
-    GameEntry{"MayorMenor", "MayorMenor", "Mayor o menor", OnePlayer, makeMayorMenorScene},
-    GameEntry{"MasMenos", "MasMenos", "M\u00e1s y menos", OnePlayer, makeMasMenosScene},
-    GameEntry{"Preso", "Preso", "Dados y rejas", OnePlayer, makePresoScene},
+    GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene, true,
+              makeSolitoEngine},
+    GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene, true,
+              makeUnoSoloEngine},
+    GameEntry{"Luces", "Luces", "Luces", OnePlayer, makeLucesScene, true, makeLucesEngine},
+    GameEntry{"Numero4", "Numero4", "C\u00f3digo secreto", OnePlayer, makeNumero4Scene, false,
+              makeNumero4Engine},
+    GameEntry{"MayorMenor", "MayorMenor", "Mayor o menor", OnePlayer, makeMayorMenorScene, false,
+              makeMayorMenorEngine},
+    GameEntry{"MasMenos", "MasMenos", "M\u00e1s y menos", OnePlayer, makeMasMenosScene, false,
+              makeMasMenosEngine},
+    GameEntry{"Preso", "Preso", "Dados y rejas", OnePlayer, makePresoScene, false, makePresoEngine},
 };
 
 constexpr auto scenes = [] {
