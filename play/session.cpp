@@ -492,7 +492,9 @@ Level Session::player(int side) const {
 bool Session::setPlayer(int side, Level level) {
     followScene();
     const Scene* scene = host_.scene();
-    if (!opponent_ || !scene || (side != 1 && side != 2) ||
+    const auto n = static_cast<std::int32_t>(level);
+    if (!opponent_ || !scene || (side != 1 && side != 2) || n < 0 ||
+        n > static_cast<std::int32_t>(Level::Dificil) ||
         (level != Level::Person && !engine_->hasLevel(level)))
         return false;
     sides_[static_cast<std::size_t>(side)] = level;

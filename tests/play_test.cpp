@@ -7,6 +7,8 @@
 #include "play/viewport.hpp"
 #include "tools/script.hpp"
 
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -388,6 +390,58 @@ TEST_F(UndoTest, KeysAndTheTopBarButtonsUndoAndRedo) {
     session.key(Key::R); // nothing left to redo
     EXPECT_EQ(dump(), after);
     EXPECT_TRUE(session.canUndo()) << "pressing the arrows is no step of its own";
+}
+
+TEST_F(UndoTest, TheComputerPressesOnceItsTimeHasPassedAndOnlyThen) {
+    load("Tateti");
+    session.frame();
+    ASSERT_TRUE(session.canPlay());
+    ASSERT_TRUE(session.setPlayer(2, Level::Dificil));
+    EXPECT_FALSE(session.setPlayer(2, static_cast<Level>(7)));
+    pressAndSettle("circulo5"); // circles: the person
+    ASSERT_TRUE(session.computersTurn());
+    const std::string waiting = dump();
+    // A press on the board while the computer is to move does nothing.
+    session.press("circulo1");
+    session.frame();
+    EXPECT_EQ(dump(), waiting);
+    platform.clock.wait(play::Session::thinkMs - 10);
+    session.frame();
+    EXPECT_EQ(dump(), waiting) << "the computer pressed before its time";
+    platform.clock.wait(1000);
+    session.frame();
+    session.frame();
+    EXPECT_NE(dump(), waiting) << "the computer did not press after its time";
+    EXPECT_FALSE(session.computersTurn());
+    EXPECT_NE(session.overlay().lastMove, nullptr) << "its press is marked for the person to see";
+
+    // One undo takes back the computer's reply and the person's move together.
+    ASSERT_TRUE(session.undo());
+    session.frame();
+    EXPECT_FALSE(visible("Circulo", 4));
+    EXPECT_FALSE(session.computersTurn());
+}
+
+TEST_F(UndoTest, ScenesWithoutAnOpponentRefuseTheComputer) {
+    for (const char* scene : {"Intro", "Luces", "Solito", "Numero4"}) {
+        load(scene);
+        session.frame();
+        EXPECT_FALSE(session.setPlayer(2, Level::Facil)) << scene;
+    }
+}
+
+TEST_F(UndoTest, TheScriptToolDrivesTheComputerAndAsksForHints) {
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    for (const char* line : {"load Tateti", "computer 2 3", "press circulo5", "wait 1000", "frame",
+                             "frame", "hint", "computer 3 1", "load Luces", "computer 2 1"})
+        runner.runLine(line);
+    const std::string text = out.str();
+    EXPECT_NE(text.find("{\"hint\": \"circulo"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 8: computer takes a side"), std::string::npos) << text;
+    EXPECT_NE(text.find("line 10: the computer cannot play in this scene"), std::string::npos)
+        << text;
+    EXPECT_EQ(runner.errors(), 2) << text;
 }
 
 TEST(Viewport, PointsComeBackWhereTheyWereDrawn) {
