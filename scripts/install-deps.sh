@@ -21,7 +21,9 @@ if [ "${1:-}" = "--test" ]; then
   # The app in a real window: a virtual display, and a hand for its mouse and keys.
   packages+=(xvfb xdotool)
   # The web page: its compiler, its font cutter, and a browser to play it in.
-  packages+=(emscripten python3-fonttools python3-brotli chromium nodejs npm)
+  # (node and npm are the machine's own where it has them: tests/web/run.sh installs
+  # Debian's only where there are none.)
+  packages+=(emscripten python3-fonttools python3-brotli chromium)
 fi
 
 missing=()
