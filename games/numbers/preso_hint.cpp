@@ -64,34 +64,95 @@ PresoBars bestSet(const std::array<double, sets>& left, PresoBars open, std::int
 
 // A throw that no set of closed bars can make closes every bar again and stays
 // on the dice: it is then played from nine closed bars, with no new throw. So
-// the value of a set refers, through those throws, to the values of the few
-// small sets that make a throw from nothing, and the table is a fixed point:
-// given what a throw from nothing is worth, one pass from the fullest sets
-// down gives every value exactly (opening bars only adds to a set), and the
-// passes repeat until those worths stop changing.
+// every value refers, through those throws, to R(t), the worth of the best set
+// that makes throw t from nothing, and the table is a fixed point. It is found
+// by improving the choices: with the choices fixed, each value is a constant
+// plus a sum of the R(t) (one pass from the fullest sets down, since opening
+// bars only adds to a set), eleven equations settle the R(t) exactly, and the
+// choices are made again with them, until they stay the same.
+struct Affine {
+    double constant = 0;
+    std::array<double, maxThrow + 1> perReset{}; // the share of each R(t)
+};
+
+// Solves the eleven equations R = a + B R by elimination with pivoting.
+std::array<double, maxThrow + 1> solveResets(const std::array<Affine, maxThrow + 1>& at) {
+    constexpr int n = maxThrow - minThrow + 1;
+    std::array<std::array<double, n + 1>, n> m{};
+    for (int i = 0; i < n; ++i) {
+        const Affine& a = at[static_cast<std::size_t>(i + minThrow)];
+        for (int j = 0; j < n; ++j)
+            m[i][j] = (i == j ? 1.0 : 0.0) - a.perReset[static_cast<std::size_t>(j + minThrow)];
+        m[i][n] = a.constant;
+    }
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r) {
+            if (std::abs(m[r][c]) > std::abs(m[pivot][c]))
+                pivot = r;
+        }
+        std::swap(m[c], m[pivot]);
+        for (int r = 0; r < n; ++r) {
+            if (r == c)
+                continue;
+            const double f = m[r][c] / m[c][c];
+            for (int k = c; k <= n; ++k)
+                m[r][k] -= f * m[c][k];
+        }
+    }
+    std::array<double, maxThrow + 1> resets{};
+    for (int i = 0; i < n; ++i)
+        resets[static_cast<std::size_t>(i + minThrow)] = m[i][n] / m[i][i];
+    return resets;
+}
+
 ThrowTable solveThrows() {
     ThrowTable t;
-    std::array<double, maxThrow + 1> fromNothing{};
-    for (int pass = 0; pass < 100000; ++pass) {
+    std::array<double, maxThrow + 1> resets{};
+    std::array<Affine, sets> value{};
+    for (int round = 0; round < 100; ++round) {
+        // The choices by the values of the last round, and each value as an
+        // affine function of the resets under them.
+        bool changed = false;
         for (int open = sets - 2; open >= 0; --open) {
-            double sum = 0;
+            const auto o = static_cast<std::size_t>(open);
+            Affine v;
+            double left = 0;
             for (int total = minThrow; total <= maxThrow; ++total) {
+                const auto tt = static_cast<std::size_t>(total);
                 const PresoBars s = bestSet(t.left, static_cast<PresoBars>(open), total);
-                t.choice[static_cast<std::size_t>(open)][static_cast<std::size_t>(total)] = s;
-                const double after = s != 0 ? t.left[static_cast<std::size_t>(open) | s]
-                                            : fromNothing[static_cast<std::size_t>(total)];
-                sum += chance(total) * (1 + after);
+                changed |= round == 0 || s != t.choice[o][tt];
+                t.choice[o][tt] = s;
+                v.constant += chance(total);
+                if (s != 0) {
+                    const Affine& after = value[o | s];
+                    v.constant += chance(total) * after.constant;
+                    for (std::size_t k = 0; k < v.perReset.size(); ++k)
+                        v.perReset[k] += chance(total) * after.perReset[k];
+                    left += chance(total) * (1 + t.left[o | s]);
+                } else {
+                    v.perReset[tt] += chance(total);
+                    left += chance(total) * (1 + resets[tt]);
+                }
             }
-            t.left[static_cast<std::size_t>(open)] = sum;
+            value[o] = v;
+            t.left[o] = left;
         }
-        double change = 0;
-        for (int total = minThrow; total <= maxThrow; ++total) {
-            const double now = t.left[bestSet(t.left, 0, total)];
-            change = std::max(change, std::abs(now - fromNothing[static_cast<std::size_t>(total)]));
-            fromNothing[static_cast<std::size_t>(total)] = now;
-        }
-        if (change < 1e-13)
+        if (!changed)
             break;
+        // The resets under these choices, exactly, and every value from them.
+        std::array<Affine, maxThrow + 1> fromNothing{};
+        for (int total = minThrow; total <= maxThrow; ++total)
+            fromNothing[static_cast<std::size_t>(total)] =
+                value[t.choice[0][static_cast<std::size_t>(total)]];
+        resets = solveResets(fromNothing);
+        for (std::size_t o = 0; o + 1 < sets; ++o) {
+            double left = value[o].constant;
+            for (int total = minThrow; total <= maxThrow; ++total)
+                left += value[o].perReset[static_cast<std::size_t>(total)] *
+                        resets[static_cast<std::size_t>(total)];
+            t.left[o] = left;
+        }
     }
     return t;
 }

@@ -595,7 +595,8 @@ Reach reach(PegMask pegs, PegMask targets, PegBudget budget) {
             return r;
         }
     }
-    depthFirst(budget.last);
+    if (budget.last > 0)
+        depthFirst(budget.last);
     return r;
 }
 
@@ -628,7 +629,10 @@ template <const auto& Board, const auto& Pagodas> PegPlan solveOn(PegMask pegs, 
     plan.goal = centreKnown ? PegGoal::None : PegGoal::Unknown;
     if (targets == 0)
         return plan;
-    const Reach r = reach<Board, Pagodas>(pegs, targets, budget);
+    // Where the long search could not settle the centre, it cannot settle the
+    // other holes either: only the quick searches look for a way there.
+    const PegBudget rest = centreKnown ? budget : PegBudget{budget.first, 0};
+    const Reach r = reach<Board, Pagodas>(pegs, targets, rest);
     plan.nodes += r.nodes;
     if (r.found) {
         plan.goal = PegGoal::OnePeg;
