@@ -2,6 +2,7 @@
 
 #include "games/game_class.hpp"
 #include "games/lines/line_check.hpp"
+#include "games/lines/turn_text.hpp"
 #include "shell/element.hpp"
 #include "shell/scene.hpp"
 
@@ -48,6 +49,8 @@ private:
     std::array<std::int32_t, 11> NCruz{};
     std::array<std::int32_t, 11> Ncirculo{};
     std::int32_t Turno = 1; // 1 circles, 2 crosses
+    // What the turn line remembers between frames; drawing only, not state.
+    lines::PassWatch paso;
 };
 
 } // namespace quince

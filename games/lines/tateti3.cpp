@@ -30,8 +30,10 @@ void Tateti3::refresh() {
     for (const std::int32_t i : tateti3Contradiagonales.starts)
         DiagonalIzquierda(i);
     const bool won = Ganaste->shown() || Ganaste2->shown();
+    const bool passed = paso.passed(Turno, lines::marksOnBoard(NCruz, Ncirculo, 25));
     textoTurno->setText(won                                     ? ""
                         : lines::boardFull(NCruz, Ncirculo, 25) ? lines::marksDraw
+                        : passed                                ? lines::marksPass(Turno)
                                                                 : lines::marksTurn(Turno));
 }
 

@@ -16,6 +16,13 @@ constexpr std::string_view marksTurn(std::int32_t turno) {
     return turno == 1 ? "Turno de los c\u00edrculos \u25ef" : "Turno de las cruces \u2715";
 }
 
+// After a press on one's own mark, which hands the turn over and places
+// nothing: who passed, and who plays now.
+constexpr std::string_view marksPass(std::int32_t turno) {
+    return turno == 1 ? "Las cruces pasan\nTurno de los c\u00edrculos \u25ef"
+                      : "Los c\u00edrculos pasan\nTurno de las cruces \u2715";
+}
+
 inline constexpr std::string_view marksDraw = "Empate. Toca \u00abSiguiente ronda\u00bb";
 
 // Whether every one of the first `cells` cells holds a mark of either side.
@@ -28,5 +35,37 @@ bool boardFull(const std::array<std::int32_t, State>& nCruz,
     }
     return true;
 }
+
+// The number of marks of either side on the first `cells` cells.
+template <std::size_t State>
+int marksOnBoard(const std::array<std::int32_t, State>& nCruz,
+                 const std::array<std::int32_t, State>& nCirculo, std::size_t cells) {
+    int marks = 0;
+    for (std::size_t k = 0; k < cells; ++k)
+        marks += (nCruz[k] == 1) + (nCirculo[k] == 1);
+    return marks;
+}
+
+// Tells, frame by frame, whether the turn last changed hands with no new mark
+// on the board: a press on one's own mark, which the rules let pass the turn.
+// It is seen only in what the state became, so it lasts until the next press
+// that changes the turn or the board. Not game state: it only draws.
+class PassWatch {
+public:
+    bool passed(std::int32_t turno, int marks) {
+        if (seen_ && (turno != turno_ || marks != marks_))
+            passed_ = turno != turno_ && marks == marks_;
+        seen_ = true;
+        turno_ = turno;
+        marks_ = marks;
+        return passed_;
+    }
+
+private:
+    bool seen_ = false;
+    bool passed_ = false;
+    std::int32_t turno_ = 0;
+    int marks_ = 0;
+};
 
 } // namespace quince::lines
