@@ -112,4 +112,25 @@ inline TextLabel& addCaptionedNumber(DisplayObject& parent, CaptionedNumber c) {
         c.numberSize, c.numberColour);
 }
 
+// A banner for what the rules leave unsaid at the end of a game, with its
+// text written by the game: the banner is the game's field `bannerField`, the
+// text `textField`. Drawn over whatever hint lies in its place, which the end
+// makes idle.
+struct MessageBanner {
+    DisplayObject& banner;
+    TextLabel& text;
+};
+inline MessageBanner addMessageBanner(Scene& scene, DisplayObject& parent,
+                                      const std::string& bannerField, const std::string& textField,
+                                      Rect rect, Colour colour, float size = 34) {
+    auto& banner =
+        scene.expose(bannerField, parent.add<DisplayObject>(bannerField, rect,
+                                                            roundedBox(colour, theme::corner)));
+    auto& text =
+        scene.expose(textField, addBoldLabel(banner, textField, {16, 0, rect.w - 32, rect.h}, "",
+                                             size, theme::textOnAccent));
+    banner.setShown(false);
+    return {banner, text};
+}
+
 } // namespace quince::kit

@@ -20,6 +20,12 @@ inline constexpr Colour textOnAccent = Colour::bytes(35, 28, 20, 255);
 inline constexpr Colour sideOne = Colour::bytes(79, 195, 247, 255);  // light blue
 inline constexpr Colour sideTwo = Colour::bytes(255, 107, 107, 255); // coral
 inline constexpr Colour win = Colour::bytes(102, 187, 106, 255);
+// Lighter kin of the sides' and the game's colours, for words written in them
+// on a card or a key: the full colours stand out too little there to read.
+inline constexpr Colour redText = Colour::bytes(255, 138, 128, 255);
+inline constexpr Colour winText = Colour::bytes(165, 214, 167, 255);
+inline constexpr Colour sideTwoText = Colour::bytes(255, 158, 158, 255);
+inline constexpr Colour textMutedOnRaised = Colour::bytes(196, 199, 230, 255);
 
 inline constexpr float margin = 32;
 inline constexpr float corner = 24;

@@ -68,6 +68,16 @@ void Papa::refresh() {
     claiming::showTurn(*txtTurno, Turno, colours::blue, colours::red);
     PuntajeAzul->setText(std::to_string(ContAzul));
     PuntajeRojo->setText(std::to_string(ContRojo));
+    // The rules end the game with the last box and say no more: the winner
+    // and the score are read from the boxes, 25 of them, so never a tie.
+    const bool llenas = ContAzul + ContRojo == 25;
+    Fin->setShown(llenas);
+    if (llenas) {
+        const bool azul = ContAzul > ContRojo;
+        txtFin->setText(std::string(azul ? "\u00a1Gana el azul, " : "\u00a1Gana el rojo, ") +
+                        std::to_string(azul ? ContAzul : ContRojo) + " a " +
+                        std::to_string(azul ? ContRojo : ContAzul) + "!");
+    }
 }
 
 void Papa::start() {

@@ -43,6 +43,8 @@ public:
     TextLabel* PuntajeAzul = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    DisplayObject* Fin = nullptr; // once every box has an owner
+    TextLabel* txtFin = nullptr;  // who won, and by how much
 
     // The lines, numbered as above.
     QUINCE_OPERATIONS(Papa, horizontalOperations, 30, AHor, 0, apretarHorizontal);

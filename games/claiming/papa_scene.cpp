@@ -150,6 +150,11 @@ void layOut(Scene& scene, Papa& game, DisplayObject& content) {
 
     theme::addLabel(todo, "ayuda", {margin, 230 + boardSide + 36, Scene::width - 2 * margin, 44},
                     "Toca entre dos puntos para trazar.", 30, theme::textMuted);
+    const auto fin = kit::addMessageBanner(
+        scene, todo, "Fin", "txtFin", {margin, 230 + boardSide + 14, Scene::width - 2 * margin, 88},
+        theme::accent, 40);
+    game.Fin = &fin.banner;
+    game.txtFin = &fin.text;
 }
 
 } // namespace

@@ -97,6 +97,17 @@ void Camaleon::Informacion() {
 }
 
 void Camaleon::refresh() {
+    // The try that found the code is the first row with four in place; the
+    // rules only turn it green.
+    std::size_t acierto = 0;
+    while (acierto < static_cast<std::size_t>(Cont) && iBien[acierto] != 4)
+        ++acierto;
+    const bool encontrado = a == 1 && acierto < static_cast<std::size_t>(Cont);
+    Fin->setShown(encontrado || Cont == 8);
+    if (encontrado)
+        txtFin->setText("\u00a1Lo encontraste en el\nintento " + std::to_string(acierto + 1) + "!");
+    else if (Cont == 8)
+        txtFin->setText("Sin intentos: el c\u00f3digo\nqueda arriba");
     if (Cont != 8)
         return;
     std::string code;

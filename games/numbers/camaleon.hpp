@@ -24,6 +24,8 @@ public:
     InputField* Ingreso = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    DisplayObject* Fin = nullptr; // once the code is found, or the tries are spent
+    TextLabel* txtFin = nullptr;  // the try that found it
 
     void Generar();
     void Informacion();

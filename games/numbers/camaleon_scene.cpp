@@ -53,6 +53,12 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
                      theme::ButtonKind::Primary)
         .bind("Generar", [&game] { game.Generar(); });
 
+    const auto fin = kit::addMessageBanner(
+        scene, todo, "Fin", "txtFin", {margin, 116, innerWidth - submitWidth - 16, theme::touch},
+        theme::accent, 30);
+    game.Fin = &fin.banner;
+    game.txtFin = &fin.text;
+
     constexpr float headTop = 222;
     kit::addBoldLabel(todo, "encabezadoIntento",
                       {margin + guessColumn.x, headTop, guessColumn.w, 44}, "Intento", 28,

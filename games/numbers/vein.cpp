@@ -13,6 +13,9 @@ void Vein::start() {
 
 void Vein::refresh() {
     txtTurno->setText(std::to_string(turno));
+    // The count ends with the 21, and the rules name no winner: the banner
+    // only says it is over.
+    Fin->setShown(numero >= numeros);
 }
 
 void Vein::apretar() {

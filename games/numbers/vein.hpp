@@ -31,6 +31,7 @@ public:
     TextLabel* txtTurno = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    DisplayObject* Fin = nullptr; // once the 21 is taken: the count is over
 
     void apretar();
     void pasar();

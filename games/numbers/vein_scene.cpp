@@ -28,7 +28,14 @@ constexpr Colour untaken = theme::surfaceRaised;
 ImageElement& addToken(DisplayObject& parent, std::string name, Rect rect, std::string_view number,
                        Colour colour) {
     auto& token = parent.add<ImageElement>(std::move(name), rect, std::string(ficha), colour);
-    kit::addBoldLabel(token, token.name() + "Texto", {0, 0, rect.w, rect.h}, number, rect.h * 0.45f,
+    // The token's colour is the taker's, pure red or blue as the rules say:
+    // white on either is faint, so the number sits on a dark disc of its own
+    // and the colour shows as the ring around it.
+    const float disc = rect.w * 0.66f;
+    token.add<DisplayObject>(token.name() + "Fondo",
+                             Rect{(rect.w - disc) / 2, (rect.h - disc) / 2, disc, disc},
+                             kit::disc(theme::background));
+    kit::addBoldLabel(token, token.name() + "Texto", {0, 0, rect.w, rect.h}, number, rect.h * 0.4f,
                       theme::text);
     return token;
 }
@@ -69,6 +76,12 @@ void layOut(Scene& scene, Vein& game, DisplayObject& content) {
                     "Toma 1, 2 o 3 n\u00fameros, pero nunca tantos como tom\u00f3 el rival en su "
                     "\u00faltimo turno",
                     30, theme::textMuted);
+    auto& fin = todo.add<DisplayObject>("Fin", Rect{margin, 570, wide, 100},
+                                        kit::roundedBox(theme::accent, theme::corner));
+    kit::addBoldLabel(fin, "FinTexto", {16, 0, wide - 32, 100},
+                      "\u00a1Fin de la cuenta!\nEl 21 ya tiene color", 34, theme::textOnAccent);
+    fin.setShown(false);
+    game.Fin = &scene.expose("Fin", fin);
     auto& take = theme::addButton(todo, "botonTomar", {margin, 700, wide, 130}, "Tomar n\u00famero",
                                   theme::ButtonKind::Primary);
     take.bind("apretar", [&game] { game.apretar(); });

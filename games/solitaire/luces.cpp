@@ -3,6 +3,7 @@
 #include "shell/informacion.hpp"
 #include "shell/random.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace quince {
@@ -21,6 +22,14 @@ void Luces::refresh() {
     for (std::size_t i = 0; i < Estado.size(); ++i) {
         Amarillo[i]->setShown(Estado[i] == 1);
         Blanco[i]->setShown(Estado[i] == 0);
+    }
+    // The puzzle never ends by the rules; all lights off is what it asks for.
+    const bool apagadas =
+        std::all_of(Estado.begin(), Estado.end(), [](std::int32_t light) { return light == 0; });
+    Fin->setShown(apagadas);
+    if (apagadas) {
+        txtFin->setText("\u00a1Todas apagadas! En " + std::to_string(puntaje) +
+                        (puntaje == 1 ? " toque" : " toques"));
     }
 }
 

@@ -66,6 +66,8 @@ public:
     TextLabel* txtPuntaje = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    DisplayObject* Fin = nullptr; // once every light is off
+    TextLabel* txtFin = nullptr;  // and in how many presses
 
     // The lights, in light order.
     QUINCE_OPERATIONS(Luces, lightOperations, 25, Boton, 0, presionar);

@@ -55,6 +55,12 @@ void layOut(Scene& scene, Luces& game, DisplayObject& content) {
     }
 
     game.txtPuntaje = &scene.expose("txtPuntaje", screen.count);
+    const auto fin = kit::addMessageBanner(
+        scene, screen.todo, "Fin", "txtFin",
+        {theme::margin, screen.boardTop + boardSide + 24, Scene::width - 2 * theme::margin, 110},
+        theme::win, 40);
+    game.Fin = &fin.banner;
+    game.txtFin = &fin.text;
 }
 
 } // namespace

@@ -91,6 +91,12 @@ void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
     }
 
     game.txtcant = &scene.expose("txtcant", screen.count);
+    const auto fin = kit::addMessageBanner(
+        scene, screen.todo, "Fin", "txtFin",
+        {theme::margin, screen.boardTop + boardSide + 16, Scene::width - 2 * theme::margin, 120},
+        theme::accent, 36);
+    game.Fin = &fin.banner;
+    game.txtFin = &fin.text;
 }
 
 // A peg solitaire's scene; `name` is also the menu operation that loads it.

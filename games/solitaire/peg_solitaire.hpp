@@ -9,6 +9,7 @@
 #include "shell/informacion.hpp"
 #include "shell/scene.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -136,6 +137,8 @@ public:
     TextLabel* txtcant = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    DisplayObject* Fin = nullptr; // once no jump is left
+    TextLabel* txtFin = nullptr;  // the pegs left, and whether that is the best end
 
     QUINCE_STATE(estado, apretado, max, cant);
 
@@ -167,6 +170,27 @@ private:
         actualizar();
         mostrarMarca();
         txtcant->setText(std::to_string(cant));
+        mostrarFin();
+    }
+
+    // The rules declare no end; a board with no jump left is one all the same,
+    // and the fewer pegs the better, one in the centre best of all.
+    void mostrarFin() {
+        const bool quedaSalto =
+            std::any_of(Board.lines.begin(), Board.lines.end(), [this](const PegLine& line) {
+                return estado[static_cast<std::size_t>(line.middle)] == 1 &&
+                       estado[static_cast<std::size_t>(line.first)] !=
+                           estado[static_cast<std::size_t>(line.far)];
+            });
+        Fin->setShown(!quedaSalto);
+        if (quedaSalto)
+            return;
+        if (cant == 1 && estado[static_cast<std::size_t>(Board.centre)] == 1)
+            txtFin->setText("\u00a1Una sola ficha, en el centro!\nEl mejor final");
+        else if (cant == 1)
+            txtFin->setText("\u00a1Una sola ficha!\nEn el centro ser\u00eda perfecto");
+        else
+            txtFin->setText("No quedan saltos\nQuedan " + std::to_string(cant) + " fichas");
     }
 
     void apretar(std::int32_t j) {
