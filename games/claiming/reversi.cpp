@@ -3,6 +3,7 @@
 #include "games/claiming/turn.hpp"
 #include "shell/informacion.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace quince {
@@ -90,6 +91,30 @@ void Reversi::refresh() {
     TxtPunt1->setText(std::to_string(punt1));
     Txtpunt2->setText(std::to_string(punt2));
     claiming::showTurn(*TxtTurno, turno, colours::white, colours::red);
+    mostrarBum();
+}
+
+void Reversi::mostrarBum() {
+    const bool congelado =
+        std::all_of(Estado.begin(), Estado.end(), [](std::int32_t cell) { return cell == frozen; });
+    // The board froze at the press just made: that press found the bomb. A
+    // board found frozen some other way (a game put back) keeps its secret.
+    if (congelado && !bumVisto)
+        casillaBum = ultimoToque;
+    if (!congelado)
+        casillaBum = -1;
+    bumVisto = congelado;
+    Bum->setShown(congelado);
+    for (std::size_t k = 0; k < Estalla.size(); ++k)
+        Estalla[k]->setShown(congelado && static_cast<std::int32_t>(k) == casillaBum);
+    if (!congelado)
+        return;
+    std::string texto = "\u00a1Bum! El jugador " + std::to_string(turno) + " pierde la ronda";
+    if (casillaBum >= 0) {
+        texto += "\nLa bomba estaba en la fila " + std::to_string(casillaBum / 8 + 1) +
+                 ", columna " + std::to_string(casillaBum % 8 + 1);
+    }
+    txtBum->setText(texto);
 }
 
 void Reversi::start() {

@@ -25,11 +25,18 @@ public:
     TextLabel* Txtpunt2 = nullptr;
     TextLabel* TxtTurno = nullptr;
     TextLabel* txtCont = nullptr; // bombs still to hide
+    // Once a bomb goes off: who lost the round, and the cell it was under.
+    DisplayObject* Bum = nullptr;
+    TextLabel* txtBum = nullptr;
+    std::array<DisplayObject*, 64> Estalla{};
 
     // The cells, numbered row by row.
     QUINCE_OPERATIONS(Reversi, cellOperations, 64, A, 0, AA);
     void Siguiente();
     void Informacion();
+    // The scene tells which cell was pressed last, after the press: the
+    // frozen board no longer says where the bomb was. Drawing only.
+    void notarToque(std::int32_t k) { ultimoToque = k; }
 
     QUINCE_STATE(turno, punt1, punt2, cont, b, Estado);
 
@@ -47,6 +54,12 @@ private:
     std::int32_t cont = 0;  // bombs hidden this round
     std::int32_t b = 0;
     std::array<std::int32_t, 64> Estado{};
+
+    // Not game state: what the banner of a bomb remembers between frames.
+    void mostrarBum();
+    std::int32_t ultimoToque = -1;
+    std::int32_t casillaBum = -1;
+    bool bumVisto = false;
 };
 
 } // namespace quince

@@ -37,7 +37,7 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
                                            "Jugador 1 \u25cf", colours::white, "TxtPunt1"));
     game.Txtpunt2 = &scene.expose(
         "Txtpunt2", claiming::addScoreCard(puntaje, "marcador2", {head.w - card, 0, card, head.h},
-                                           "Jugador 2 \u25a0", colours::red, "Txtpunt2"));
+                                           "Jugador 2 \u25a0", theme::redText, "Txtpunt2"));
     theme::addLabel(puntaje, "bombasPisadas", {card, head.h - 40, head.w - 2 * card, 36}, "bombas",
                     26, theme::textMuted);
     game.bomba = &scene.expose(
@@ -64,9 +64,13 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
                                          kit::roundedBox(theme::surface, theme::corner));
     theme::addLabel(turn, "turnoTexto", {0, 0, inner / 2 + 130, 80}, "Turno del jugador", 36,
                     theme::text, Align::Right);
-    game.TxtTurno =
-        &scene.expose("TxtTurno", kit::addBoldLabel(turn, "TxtTurno", {inner / 2 + 146, 0, 120, 80},
-                                                    "1", 56, colours::white, Align::Left));
+    // The number is white or pure red, as the rules have it: on a near-black
+    // box both read, where the card's blue would leave the red too faint.
+    constexpr Rect number{inner / 2 + 140, 8, 96, 64};
+    turn.add<DisplayObject>("turnoFondo", number,
+                            kit::roundedBox(Colour::bytes(8, 9, 18, 255), 14));
+    game.TxtTurno = &scene.expose(
+        "TxtTurno", kit::addBoldLabel(turn, "TxtTurno", number, "1", 52, colours::white));
 
     // The 64 cells, numbered row by row. Each cell holds both its markers, a white
     // disc and a red square, so the two players differ in shape as well.
@@ -82,14 +86,31 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
         const std::string number = std::to_string(k);
         auto& button = board.add<Button>("celda" + number, Rect{x, y, cell, cell},
                                          kit::roundedBox(theme::surfaceRaised, 12));
-        kit::bindOperation(button, game, Reversi::cellOperations[k]);
+        const Operation<Reversi>& operation = Reversi::cellOperations[k];
+        button.bind(std::string(operation.name), [&game, press = operation.press, k] {
+            (game.*press)();
+            game.notarToque(static_cast<std::int32_t>(k));
+        });
         game.Bla[k] = &scene.expose("Bla", k,
                                     button.add<DisplayObject>("Bla" + number, Rect{13, 13, 48, 48},
                                                               kit::disc(colours::white)));
         game.Roj[k] = &scene.expose("Roj", k,
                                     button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
                                                               kit::roundedBox(colours::red, 6)));
+        auto& bum = button.add<DisplayObject>("Estalla" + number, Rect{0, 0, cell, cell},
+                                              kit::roundedBox(theme::accent, 12));
+        bum.add<ImageElement>("Estalla" + number + "Bomba", Rect{9, 9, 56, 56}, "bomba",
+                              colours::white);
+        bum.setShown(false);
+        // Not a field: which of the 64 it is, the banner's text says as well.
+        game.Estalla[k] = &bum;
     }
+
+    // Over the turn, once a bomb goes off.
+    const auto bum = kit::addMessageBanner(scene, todo, "Bum", "txtBum", {margin, 202, inner, 80},
+                                           theme::sideTwo, 28);
+    game.Bum = &bum.banner;
+    game.txtBum = &bum.text;
 
     auto& next = theme::addButton(todo, "siguiente", {margin, bottomRow, inner - 196, theme::touch},
                                   "Siguiente ronda", theme::ButtonKind::Primary);
