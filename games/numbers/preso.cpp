@@ -78,6 +78,35 @@ void Preso::abrir(std::int32_t k) {
         Tirar();
 }
 
+void Preso::refresh() {
+    // A bar chosen toward this throw is open by the rules but not yet shown
+    // open: that waits for the sum to match.
+    for (std::size_t k = 0; k < Ver.size(); ++k)
+        Elegidas[k]->setShown(Ver[k] == 1 && !Rejas[k]->shown());
+
+    // A press on a closed bar that left every bar closed on the same throw
+    // either went over it or left it out of reach.
+    if (rejaTocada >= 0) {
+        const auto k = static_cast<std::size_t>(rejaTocada);
+        const bool todasCerradas =
+            std::all_of(Ver.begin(), Ver.end(), [](std::int32_t v) { return v == 0; });
+        const bool aplicada = verAntes[k] == 0 && sumaAntes < estado && estado == tiradaAntes;
+        if (todasCerradas && aplicada) {
+            const bool pasada = sumaAntes + rejaTocada + 1 > estado;
+            txtCierre->setText(pasada ? "Te pasaste: se cierran todas"
+                                      : "Ya no alcanzan: se cierran todas");
+            cierreHasta = clock_.peek() + 2000;
+        } else {
+            cierreHasta = 0;
+        }
+        rejaTocada = -1;
+    }
+    Cierre->setShown(clock_.peek() < cierreHasta);
+    verAntes = Ver;
+    sumaAntes = suma;
+    tiradaAntes = estado;
+}
+
 void Preso::Informacion() {
     toggleInformation(todo, informacion, b);
 }

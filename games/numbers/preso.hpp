@@ -24,17 +24,25 @@ public:
     DisplayObject* Dado2 = nullptr;
     DisplayObject* todo = nullptr;
     DisplayObject* informacion = nullptr;
+    // Bars chosen toward the throw on the dice, until it is matched or overshot.
+    std::array<DisplayObject*, 9> Elegidas{};
+    // For a moment after every bar closes again: why.
+    DisplayObject* Cierre = nullptr;
+    TextLabel* txtCierre = nullptr;
 
     // The bars: Apreto1 opens bar 1, element 0.
     QUINCE_OPERATIONS(Preso, barOperations, 9, Apreto, 1, abrir);
     void Tirar();
     void Informacion();
+    // The scene tells which bar was pressed, after the press: once all close
+    // again the bars no longer say whether the press went over. Drawing only.
+    void notarReja(std::int32_t k) { rejaTocada = k; }
 
     QUINCE_STATE(Numero1, Numero2, estado, suma, b, Ver, Primera);
 
 private:
     void start() override;
-    void refresh() override {}
+    void refresh() override;
     void abrir(std::int32_t k); // bar k + 1
     std::int32_t sumaCerradas() const;
 
@@ -46,6 +54,13 @@ private:
     std::int32_t b = 0;
     std::array<std::int32_t, 9> Ver{}; // 1 while bar k + 1 is open
     std::int32_t Primera = 0;
+
+    // Not game state: what the frame refresh remembers from the last frame.
+    std::int32_t rejaTocada = -1;
+    std::array<std::int32_t, 9> verAntes{};
+    std::int32_t sumaAntes = 0;
+    std::int32_t tiradaAntes = 0;
+    std::int64_t cierreHasta = 0;
 };
 
 } // namespace quince

@@ -21,6 +21,9 @@ constexpr std::string_view rules =
     "Ganas al abrir las nueve. No se puede perder.\n\n"
     "Pulsa \u00abReglas\u00bb para volver al juego.";
 
+// A bar chosen toward the throw: darker than an open one, which it is not yet.
+constexpr Colour elegida = Colour::bytes(122, 84, 28, 255);
+
 // Closed, a bar cell shows its number over a grille; open, the marker covers it.
 void addGrille(DisplayObject& cell, float side) {
     constexpr float top = 96, bottom = 176, inset = 28, stroke = 10;
@@ -67,7 +70,11 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
         const float x = margin + static_cast<float>(k % 3) * (cell + gap);
         const float y = 300 + static_cast<float>(k / 3) * (cell + gap);
         auto& button = theme::addButton(todo, "reja" + number, {x, y, cell, cell}, "");
-        kit::bindOperation(button, game, Preso::barOperations[k]);
+        const Operation<Preso>& operation = Preso::barOperations[k];
+        button.bind(std::string(operation.name), [&game, press = operation.press, k] {
+            (game.*press)();
+            game.notarReja(static_cast<std::int32_t>(k));
+        });
         kit::addBoldLabel(button, "numero" + number, {0, 12, cell, 76}, number, 60, theme::text);
         addGrille(button, cell);
         auto& open = scene.expose(
@@ -79,7 +86,21 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
         kit::addBoldLabel(open, "marca" + number, {0, 96, cell, 84}, "\u2713", 72,
                           theme::textOnAccent);
         game.Rejas[k] = &open;
+
+        auto& chosen =
+            button.add<DisplayObject>("Elegidas" + std::to_string(k), Rect{0, 0, cell, cell},
+                                      kit::roundedBox(elegida, theme::corner));
+        kit::addBoldLabel(chosen, "elegida" + number, {0, 12, cell, 76}, number, 60, theme::text);
+        theme::addLabel(chosen, "elegidaTexto" + number, {0, 110, cell, 56}, "elegida", 30,
+                        theme::text);
+        chosen.setShown(false);
+        game.Elegidas[k] = &scene.expose("Elegidas", k, chosen);
     }
+
+    const auto cierre = kit::addMessageBanner(scene, todo, "Cierre", "txtCierre",
+                                              {margin, 216, wide, 64}, theme::sideTwo, 30);
+    game.Cierre = &cierre.banner;
+    game.txtCierre = &cierre.text;
 }
 
 } // namespace
