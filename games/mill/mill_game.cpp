@@ -2,6 +2,8 @@
 
 #include "shell/informacion.hpp"
 
+#include <string>
+
 namespace quince {
 namespace {
 
@@ -47,6 +49,7 @@ void MillGame::refresh() {
     const bool eligiendoDestino = parte == 2 && max == 2;
     for (std::size_t k = 0; k < millPoints; ++k)
         fElegida[k]->setShown(eligiendoDestino && at(eviejo) == k);
+    mostrarBloqueo();
     if (parte != 2)
         return;
     // Green is looked at first; the flag keeps the first banner the only one,
@@ -62,6 +65,22 @@ void MillGame::refresh() {
         ganoVerde->setShown(true);
         txtEliminar->setText("");
         txtTurno->setText("");
+    }
+}
+
+void MillGame::mostrarBloqueo() {
+    const bool moviendo = parte == 2 && e == 0 && max == 1 && b == 0 &&
+                          (turno == 1 || turno == 2) && ifichasRojas > 2 && ifichasVerdes > 2;
+    bool atascado = moviendo;
+    for (std::size_t k = 0; atascado && k < millPoints; ++k) {
+        if (estado[k] == turno && puedeSalir(static_cast<int>(k), fichasDe(turno)))
+            atascado = false;
+    }
+    bloqueado->setShown(atascado);
+    if (atascado) {
+        txtBloqueado->setText(std::string(turno == 1 ? "ROJO" : "VERDE") +
+                              " no puede mover ninguna ficha.\nToca \u00abReiniciar\u00bb para "
+                              "otra partida");
     }
 }
 

@@ -24,6 +24,10 @@ public:
     DisplayObject* informacion = nullptr;
     // A mark around the piece chosen to move, shown while its destination is awaited.
     std::array<DisplayObject*, millPoints> fElegida{};
+    // Shown while the player to move has no piece that can leave its point,
+    // which the rules leave to a new game: who it is, and the way out.
+    DisplayObject* bloqueado = nullptr;
+    TextLabel* txtBloqueado = nullptr;
 
     // The points, numbered as the board numbers them.
     QUINCE_OPERATIONS(MillGame, pointOperations, 24, A, 0, apreta);
@@ -46,6 +50,7 @@ protected:
 
 private:
     void refresh() override;
+    void mostrarBloqueo();
     void apreta(int n);
     void poner(int n);
     void mover(int n);

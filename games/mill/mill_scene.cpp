@@ -126,11 +126,38 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
         "txtEliminar", kit::addBoldLabel(prompt, "txtEliminar", {0, 0, prompt.rect.w, promptHeight},
                                          "", 32, theme::textOnAccent));
 
-    const Rect bannerRect{margin, bannerTop, Scene::width - 2 * margin, bannerHeight};
-    game.ganoRojo = &scene.expose(
-        "ganoRojo", theme::addBanner(todo, "ganoRojo", bannerRect, "\u00a1Gana ROJO!", bannerRed));
-    game.ganoVerde = &scene.expose(
-        "ganoVerde", theme::addBanner(todo, "ganoVerde", bannerRect, "\u00a1Gana VERDE!", green));
+    // Not a field of the game's: the free-moving game can never be stuck, so
+    // no play of it could ever show the notice, and the scene keeps it.
+    auto& stuck = todo.add<DisplayObject>(
+        "bloqueado", Rect{margin, bannerTop, Scene::width - 2 * margin, bannerHeight},
+        kit::roundedBox(theme::accent, theme::corner));
+    stuck.setShown(false);
+    game.bloqueado = &stuck;
+    game.txtBloqueado =
+        &kit::addBoldLabel(stuck, "txtBloqueado", {16, 0, stuck.rect.w - 32, bannerHeight}, "", 30,
+                           theme::textOnAccent);
+
+    // The winner's banner lies across the finished board, and a tap anywhere
+    // on the board starts the next game, as "Reiniciar" does: the points take
+    // no piece once the game is won anyway.
+    constexpr float bannerBand = 200;
+    const Rect bannerRect{margin + 24, boardTop + (boardSide - bannerBand) / 2, boardSide - 48,
+                          bannerBand};
+    const auto banner = [&](const std::string& name, std::string_view text, Colour colour) {
+        auto& shown =
+            todo.add<DisplayObject>(name, bannerRect, kit::roundedBox(colour, theme::corner));
+        kit::addBoldLabel(shown, name + "Texto", {0, 24, bannerRect.w, 90}, text, 56,
+                          theme::textOnAccent);
+        theme::addLabel(shown, name + "Otra", {0, 118, bannerRect.w, 56},
+                        "Toca el tablero para jugar otra", 30, theme::textOnAccent);
+        shown
+            .add<Button>(name + "Tocar",
+                         Rect{margin - bannerRect.x, boardTop - bannerRect.y, boardSide, boardSide})
+            .bind("start", [&game] { game.start(); });
+        return &scene.expose(name, shown);
+    };
+    game.ganoRojo = banner("ganoRojo", "\u00a1Gana ROJO!", bannerRed);
+    game.ganoVerde = banner("ganoVerde", "\u00a1Gana VERDE!", green);
 
     auto& again = theme::addButton(todo, "reiniciar", {margin, buttonsTop, halfWidth, theme::touch},
                                    "Reiniciar", theme::ButtonKind::Primary);
