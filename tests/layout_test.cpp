@@ -100,6 +100,15 @@ bool crowdedBoard(const Scene& scene, const Button& b) {
            (scene.name() == "Papa" && n.starts_with("linea"));
 }
 
+// Labels whose colours the rules fix and no one box behind can serve: pure
+// red stands out from white by 4:1 only, and from black by 5.25:1, where black
+// or pure blue beside it need the opposite. Each sits on a light card, where
+// the red is at its best.
+bool fixedColours(const Scene& scene, const DisplayObject& e) {
+    return (scene.name() == "MayorMenor" && e.name() == "txtNum") || // black, red once lost
+           (scene.name() == "Papa" && e.name() == "txtTurno");       // blue, red
+}
+
 struct Rules {
     bool playLayer = false; // the play layer's keys rather than the scene's
     bool contrast = false;
@@ -132,7 +141,7 @@ void check(const Scene& scene, const std::string& where, std::vector<std::string
         }
         if (rules.contrast && e.kind() == ElementKind::Text) {
             const auto& t = static_cast<const TextLabel&>(e);
-            if (t.text().empty() || t.colour().a == 0)
+            if (t.text().empty() || t.colour().a == 0 || fixedColours(scene, t))
                 continue;
             const Colour back = behind(order, i, {r.x + r.w / 2, r.y + r.h / 2});
             const double ratio = contrast(over(t.colour(), back), back);
@@ -199,11 +208,7 @@ TEST_P(Layout, EveryButtonIsAFingersSizeAndEverythingOnScreen) {
     EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
-// Off until the texts that fall short are mended: a caption in a side's
-// colour on a card, the balance game's words, the counting game's numbers on
-// their red tokens, and two labels whose colours the rules fix (red and black
-// on one label, red and blue on another), which no one box behind can serve.
-TEST_P(Layout, DISABLED_EveryTextStandsOutFromWhatIsBehindIt) {
+TEST_P(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
     const auto problems = play({.contrast = true});
     EXPECT_TRUE(problems.empty()) << listed(problems);
 }
@@ -223,7 +228,7 @@ TEST(LayoutAtOpening, EverySceneAndTheMenu) {
         play::Session session(host, platform);
         ASSERT_TRUE(host.load(row.scene));
         host.frame();
-        check(*host.scene(), std::string(row.scene), problems);
+        check(*host.scene(), std::string(row.scene), problems, {.contrast = true});
     }
     std::string all;
     for (const auto& p : problems)

@@ -54,7 +54,7 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
                                                  colour, std::string(field)));
     };
     game.puntaje1 = &scoreCard("puntaje1", margin, "Verde \u25ce", verde);
-    game.puntaje2 = &scoreCard("puntaje2", 2 * margin + half, "Rojo \u2715", rojo);
+    game.puntaje2 = &scoreCard("puntaje2", 2 * margin + half, "Rojo \u2715", theme::redText);
 
     // The standing grid: a column is one tall touch area with an arrow above
     // the board, its six holes and the pieces that may fill them, place 0 at

@@ -41,7 +41,7 @@ DisplayObject& addSign(Button& button, const std::string& name, Sign which) {
                                 kit::roundedBox(colour, signBar / 2));
     }
     kit::addBoldLabel(sign, name + "Palabra", {0, button.rect.h - 64, w, 44},
-                      plus ? "suma" : "resta", 30, colour);
+                      plus ? "suma" : "resta", 30, plus ? theme::winText : theme::sideTwoText);
     return sign;
 }
 
@@ -68,7 +68,7 @@ void layOut(Scene& scene, masmenos& game, DisplayObject& todo) {
         auto& button = theme::addButton(todo, "boton" + n, {x, 250, halfWidth, 380}, "");
         button.bind("apreta" + n, [&game, op] { (game.*op)(); });
         kit::addBoldLabel(button, "rotuloBoton" + n, {0, 14, halfWidth, 40}, "Bot\u00f3n " + n, 28,
-                          theme::textMuted);
+                          theme::textMutedOnRaised);
         return button;
     };
     auto& one = numberButton(1, margin, &masmenos::apreta1);
