@@ -160,7 +160,7 @@ void layOut(Scene& scene, Papa& game, DisplayObject& content) {
 } // namespace
 
 std::unique_ptr<Scene> makePapaScene(SceneContext& context) {
-    return kit::makeGameScene<Papa>(context, "Papa", "Cajas", "Papa", layOut);
+    return kit::makeGameScene<Papa>(context, "Papa", "Puntos y cajas", "Papa", layOut);
 }
 
 } // namespace quince

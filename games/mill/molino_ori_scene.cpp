@@ -9,7 +9,7 @@ std::unique_ptr<Scene> makeMolinoOriScene(SceneContext& context) {
         context, "MolinoOri", "Molino", "Molino",
         "Mover: toca una ficha tuya y luego un punto libre vecino, unido a ella por una "
         "l\u00ednea. Quien tiene solo 3 fichas puede volar a cualquier punto libre. Si un "
-        "jugador no puede mover ninguna ficha, toca Reiniciar.");
+        "jugador no puede mover ninguna ficha, toca \u00abReiniciar\u00bb.");
 }
 
 } // namespace quince

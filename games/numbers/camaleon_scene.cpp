@@ -12,13 +12,15 @@ namespace {
 
 constexpr std::string_view reglas =
     "Adivina el c\u00f3digo secreto: cuatro cifras distintas, del 0 al 9.\n\n"
-    "Escribe cuatro cifras y pulsa Probar (o Intro). Cada intento llena una fila:\n"
+    "Escribe cuatro cifras y toca \u00abProbar\u00bb (o la tecla Intro). Cada intento llena una "
+    "fila:\n"
     "\u2022 Bien: cifras en su lugar.\n"
     "\u2022 Maso: cifras del c\u00f3digo que est\u00e1n en otro lugar.\n"
     "\u2022 Mal: las dem\u00e1s.\n\n"
     "La fila que acierta el c\u00f3digo se pone verde. Tienes ocho intentos; tras el "
     "octavo, el c\u00f3digo aparece en el recuadro.\n\n"
-    "Nuevo c\u00f3digo empieza otra partida. Pulsa \u00abReglas\u00bb para volver al juego.";
+    "\u00abNuevo c\u00f3digo\u00bb empieza otra partida. Toca \u00abReglas\u00bb para volver al "
+    "juego.";
 
 // A guess row until it matches the code.
 constexpr Colour colorIntento = theme::text;

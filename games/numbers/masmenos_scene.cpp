@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::string_view reglas =
     "El total empieza en 0. Cada bot\u00f3n lleva una cifra del 0 al 9 y un signo.\n\n"
-    "Al pulsar un bot\u00f3n, su cifra se suma al total (signo +) o se resta (signo \u2212). "
+    "Al tocar un bot\u00f3n, su cifra se suma al total (signo +) o se resta (signo \u2212). "
     "Luego el signo de ese bot\u00f3n cambia y sale una cifra nueva. El bot\u00f3n 1 empieza "
     "restando y el bot\u00f3n 2 sumando.\n\n"
-    "Mant\u00e9n el total entre -10 y 10: si pasa de 10 o baja de -10, la partida termina. "
-    "Jugadas cuenta cu\u00e1ntas veces pulsaste.\n\n"
-    "Otra partida vuelve a empezar desde 0. Pulsa \u00abReglas\u00bb para volver al juego.";
+    "Mant\u00e9n el total entre \u221210 y 10: si pasa de 10 o baja de \u221210, la partida "
+    "termina. "
+    "Jugadas cuenta cu\u00e1ntas veces tocaste.\n\n"
+    "\u00abOtra partida\u00bb vuelve a empezar desde 0. Toca \u00abReglas\u00bb para volver al "
+    "juego.";
 
 constexpr float signSide = 120;
 constexpr float signBar = 24;
@@ -60,7 +62,7 @@ void layOut(Scene& scene, masmenos& game, DisplayObject& todo) {
                                                    .numberSize = 120,
                                                    .captionName = "rotuloTotal"}));
     theme::addLabel(*game.txtTotal->parent(), "rango", {0, 186, innerWidth, 36},
-                    "Mantenlo entre -10 y 10", 28, theme::textMuted);
+                    "Mantenlo entre \u221210 y 10", 28, theme::textMuted);
 
     // The two number buttons, each with its digit and the sign of its next press.
     const auto numberButton = [&](int k, float x, void (masmenos::*op)()) -> Button& {

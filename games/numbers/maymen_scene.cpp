@@ -9,11 +9,12 @@ namespace {
 
 constexpr std::string_view reglas =
     "En pantalla hay una cifra del 0 al 9. \u00bfLa siguiente ser\u00e1 mayor o menor?\n\n"
-    "Pulsa Mayor o Menor. Sale una cifra nueva, siempre distinta de la anterior. Si "
+    "Toca \u00abMayor\u00bb o \u00abMenor\u00bb. Sale una cifra nueva, siempre distinta de la "
+    "anterior. Si "
     "acertaste, sumas un acierto y sigues desde la cifra nueva; si no, explota la bomba, "
     "la cifra se pone roja y la partida termina.\n\n"
     "Con un 9 nada es mayor, y con un 0 nada es menor.\n\n"
-    "Otra partida empieza de nuevo desde cero aciertos. Pulsa \u00abReglas\u00bb para "
+    "\u00abOtra partida\u00bb empieza de nuevo desde cero aciertos. Toca \u00abReglas\u00bb para "
     "volver al juego.";
 
 void layOut(Scene& scene, MayMen& game, DisplayObject& todo) {
@@ -34,7 +35,7 @@ void layOut(Scene& scene, MayMen& game, DisplayObject& todo) {
     auto& bomba = todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
                                           kit::roundedBox(theme::sideTwo, theme::corner));
     bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", colours::white);
-    kit::addBoldLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Boom! Perdiste",
+    kit::addBoldLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Bum! Perdiste",
                       48, theme::textOnAccent, Align::Left);
     game.bomba = &scene.expose("bomba", bomba);
 

@@ -15,11 +15,11 @@ namespace {
 constexpr std::string_view rules =
     "Est\u00e1s preso tras nueve rejas, numeradas del 1 al 9. Cada tirada de los dos dados "
     "te pide abrir rejas cerradas cuyos n\u00fameros sumen justo el total de la tirada.\n\n"
-    "Pulsa las rejas de una en una. Con la suma exacta, las rejas abiertas quedan a la vista "
+    "Toca las rejas de una en una. Con la suma exacta, las rejas abiertas quedan a la vista "
     "y los dados vuelven a tirar. Si te pasas, o si las rejas cerradas ya no alcanzan, se "
     "cierran las nueve y la tirada sigue igual.\n\n"
     "Ganas al abrir las nueve. No se puede perder.\n\n"
-    "Pulsa \u00abReglas\u00bb para volver al juego.";
+    "Toca \u00abReglas\u00bb para volver al juego.";
 
 // A bar chosen toward the throw: darker than an open one, which it is not yet.
 constexpr Colour elegida = Colour::bytes(122, 84, 28, 255);

@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::string_view rules =
     "Dos jugadores cuentan juntos del 1 al 21. En su turno, cada uno toma uno, dos o tres "
-    "n\u00fameros con \u00abTomar n\u00famero\u00bb y luego pulsa \u00abPasar turno\u00bb. "
+    "n\u00fameros con \u00abTomar n\u00famero\u00bb y luego toca \u00abPasar turno\u00bb. "
     "Los n\u00fameros del jugador 1 se pintan de rojo; los del jugador 2, de azul.\n\n"
     "Nunca puedes tomar tantos n\u00fameros como tom\u00f3 el rival en su turno anterior; "
     "solo el primer turno es libre. Si no te deja pasar, toma otro n\u00famero y vuelve a "
     "pasar.\n\n"
     "La partida termina al pintar el 21: los colores cuentan qui\u00e9n tom\u00f3 cada "
     "n\u00famero.\n\n"
-    "Pulsa \u00abReglas\u00bb para volver al juego.";
+    "Toca \u00abReglas\u00bb para volver al juego.";
 
 constexpr std::string_view ficha = "ficha";
 constexpr Colour untaken = theme::surfaceRaised;
