@@ -27,9 +27,14 @@ std::vector<std::string> pressable(const Scene& scene) {
     });
     for (const GameEntry& game : gameTable())
         ops.erase(std::string(game.operation));
+    // The play layer's own keys are no moves (and the computer as a player
+    // answers in frames of its own, which a test of one press at a time does
+    // not follow).
     for (const std::string_view own :
          {play::Session::undoOperation, play::Session::redoOperation,
-          play::Session::resumeOperation, std::string_view("Velmora"), std::string_view("")})
+          play::Session::resumeOperation, play::Session::hintOperation,
+          play::Session::playerOperation, play::Session::soundOperation,
+          std::string_view("Velmora"), std::string_view("")})
         ops.erase(std::string(own));
     return {ops.begin(), ops.end()};
 }
