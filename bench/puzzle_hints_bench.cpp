@@ -1,6 +1,7 @@
 // How long a hint takes in each one-player game, over positions from every part
 // of a game. Each position is its own benchmark, and a summary at the end gives
-// the median and the worst per game.
+// the median and the worst per game, in processor time (the machine may be
+// busy with other work; a hint is one thread).
 //   build-hI/bench/quince_puzzle_hints_bench --benchmark_min_time=0.05
 //
 // The peg boards are timed twice: the search alone from each position (what a
@@ -188,7 +189,7 @@ public:
         for (const Run& run : runs) {
             const std::string name = run.benchmark_name();
             const auto cut = name.rfind('/');
-            times_[name.substr(0, cut)].push_back(run.GetAdjustedRealTime());
+            times_[name.substr(0, cut)].push_back(run.GetAdjustedCPUTime());
         }
     }
     void Finalize() override {

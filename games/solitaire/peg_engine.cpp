@@ -595,7 +595,7 @@ Reach reach(PegMask pegs, PegMask targets, PegBudget budget) {
             return r;
         }
     }
-    if (budget.last > 0)
+    if (budget.last > 0 && std::popcount(pegs) <= budget.lastPegs)
         depthFirst(budget.last);
     return r;
 }
@@ -631,7 +631,7 @@ template <const auto& Board, const auto& Pagodas> PegPlan solveOn(PegMask pegs, 
         return plan;
     // Where the long search could not settle the centre, it cannot settle the
     // other holes either: only the quick searches look for a way there.
-    const PegBudget rest = centreKnown ? budget : PegBudget{budget.first, 0};
+    const PegBudget rest = centreKnown ? budget : PegBudget{budget.first, 0, 0};
     const Reach r = reach<Board, Pagodas>(pegs, targets, rest);
     plan.nodes += r.nodes;
     if (r.found) {
@@ -761,7 +761,7 @@ struct PegRules {
             if ((j.from != k.marked && j.to != k.marked) || !canJump<Board>(k.pegs, j))
                 continue;
             const PegMask after = jumped(k.pegs, j);
-            const PegPlan then = planFor(after, {Budget.first, Budget.last / 8});
+            const PegPlan then = planFor(after, {Budget.first, Budget.last / 8, Budget.lastPegs});
             if (then.goal == plan.goal || then.goal == PegGoal::Centre)
                 return {press(j.from == k.marked ? j.to : j.from), {}, true, noteFor(then.goal)};
         }

@@ -40,13 +40,16 @@ struct PegPlan {
 
 // How many positions a search may look at, by board: a short depth-first
 // search first, which settles most positions, and a long one last, after the
-// beams. Counted, never timed, so a position always gets the same answer.
+// beams, only where there are few enough pegs for it to get to the end: on
+// the larger board, early in a game, it never does. Counted, never timed, so
+// a position always gets the same answer.
 struct PegBudget {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
+    int lastPegs = 64; // the most pegs the long search is tried with
 };
-inline constexpr PegBudget solitoBudget{300'000, 6'000'000};
-inline constexpr PegBudget unoSoloBudget{20'000, 2'000'000};
+inline constexpr PegBudget solitoBudget{300'000, 6'000'000, 64};
+inline constexpr PegBudget unoSoloBudget{20'000, 2'000'000, 32};
 
 // The jumps the search's board allows from `pegs`, in its order.
 std::vector<PegJump> solitoJumps(PegMask pegs);
