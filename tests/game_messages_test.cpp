@@ -69,7 +69,7 @@ TEST_F(BombTest, TheBombThatGoesOffNamesTheLoserAndItsCell) {
     press("A18"); // player 2 steps on the bomb in row 3, column 3
     frame();
     ASSERT_TRUE(visible("Bum"));
-    EXPECT_TRUE(says(text("txtBum"), "\u00a1Bum! El jugador 2 pierde")) << text("txtBum");
+    EXPECT_TRUE(says(text("txtBum"), "\u00a1Bum! Pierde el jugador 2")) << text("txtBum");
     EXPECT_TRUE(says(text("txtBum"), "fila 3, columna 3")) << text("txtBum");
     press("A5"); // the frozen board takes nothing, and the message stays
     frame();

@@ -109,10 +109,10 @@ void Reversi::mostrarBum() {
         Estalla[k]->setShown(congelado && static_cast<std::int32_t>(k) == casillaBum);
     if (!congelado)
         return;
-    std::string texto = "\u00a1Bum! El jugador " + std::to_string(turno) + " pierde la ronda";
+    std::string texto = "\u00a1Bum! Pierde el jugador " + std::to_string(turno);
     if (casillaBum >= 0) {
-        texto += "\nLa bomba estaba en la fila " + std::to_string(casillaBum / 8 + 1) +
-                 ", columna " + std::to_string(casillaBum % 8 + 1);
+        texto += "\nBomba en la fila " + std::to_string(casillaBum / 8 + 1) + ", columna " +
+                 std::to_string(casillaBum % 8 + 1);
     }
     txtBum->setText(texto);
 }
