@@ -1,11 +1,13 @@
 #include "games/registry.hpp"
 
+#include "games/claiming/engines.hpp"
 #include "games/claiming/scenes.hpp"
 #include "games/lines/engines.hpp"
 #include "games/lines/scenes.hpp"
 #include "games/menu.hpp"
 #include "games/mill/engines.hpp"
 #include "games/mill/scenes.hpp"
+#include "games/numbers/engines.hpp"
 #include "games/numbers/hint_engines.hpp"
 #include "games/numbers/scenes.hpp"
 #include "games/solitaire/engines.hpp"
@@ -30,9 +32,11 @@ constexpr std::array games{
               makeMolinoOriEngine},
     GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene, true,
               makeMolinoEngine},
-    GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene},
-    GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene, true},
-    GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene, true},
+    GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene, false,
+              makeReversiEngine, false},
+    GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene, true, makePapaEngine},
+    GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene, true,
+              makeVeintiunoEngine, false},
     GameEntry{"Solito", "Solito", "Solitario 33", OnePlayer, makeSolitoScene, true,
               makeSolitoEngine},
     GameEntry{"UnoSolo", "UnoSolo", "Solitario 45", OnePlayer, makeUnoSoloScene, true,
