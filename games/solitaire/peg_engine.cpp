@@ -72,8 +72,10 @@ template <const auto& Board> struct Geometry {
         }(),
         "the board looks the same turned and mirrored");
 
-    // The image of a whole position, a byte of holes at a time.
-    static constexpr std::array<std::array<std::array<PegMask, 256>, bytes>, 8> imageBytes = [] {
+    // The image of a whole position, a byte of holes at a time. Made when the
+    // program starts, not while compiling: it takes more steps than clang lets a
+    // constant expression take.
+    static inline const std::array<std::array<std::array<PegMask, 256>, bytes>, 8> imageBytes = [] {
         std::array<std::array<std::array<PegMask, 256>, bytes>, 8> out{};
         for (std::size_t s = 0; s < 8; ++s) {
             for (std::size_t b = 0; b < bytes; ++b) {
