@@ -3,8 +3,8 @@
 // Plays one of the scripts under tests/scripts/ on a test's own host, so that
 // a test can check where the script leaves the game.
 
+#include "script/script.hpp"
 #include "shell/host.hpp"
-#include "tools/script.hpp"
 
 #include <gtest/gtest.h>
 

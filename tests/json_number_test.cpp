@@ -2,7 +2,7 @@
 // the committed script outputs were written with to_chars, and the web build,
 // whose standard library lacks it, must give the same lines.
 
-#include "tools/json.hpp"
+#include "script/json.hpp"
 
 #include <gtest/gtest.h>
 

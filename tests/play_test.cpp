@@ -5,7 +5,7 @@
 
 #include "play/session.hpp"
 #include "play/viewport.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <sstream>
 

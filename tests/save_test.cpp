@@ -7,7 +7,7 @@
 #include "play/save_file.hpp"
 #include "play/session.hpp"
 #include "play/storage.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <sys/resource.h>
 

@@ -2,7 +2,7 @@
 // lines without end, line ends of many carriage returns, work and clock bounds.
 
 #include "games/registry.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the tools that read quince-script's output, and the fuzzer's first inputs.
 
 #include "games/registry.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <gtest/gtest.h>
 

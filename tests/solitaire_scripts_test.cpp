@@ -2,7 +2,7 @@
 // plays its game to the end: they must go on doing so as the games change.
 
 #include "scene_fixture.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <fstream>
 #include <sstream>

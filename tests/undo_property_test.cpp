@@ -5,8 +5,8 @@
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/snapshot.hpp"
+#include "script/script.hpp"
 #include "shell/random.hpp"
-#include "tools/script.hpp"
 
 #include <gtest/gtest.h>
 

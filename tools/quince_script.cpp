@@ -1,7 +1,7 @@
 // quince-script: plays the app's scenes headless, driven by a script.
 
 #include "games/registry.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "frontend/sdl/screenshot.hpp"
 #include "games/registry.hpp"
 #include "play/storage.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -9,9 +9,9 @@
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/viewport.hpp"
+#include "script/json.hpp"
+#include "script/script.hpp"
 #include "shell/host.hpp"
-#include "tools/json.hpp"
-#include "tools/script.hpp"
 
 #include <emscripten/emscripten.h>
 

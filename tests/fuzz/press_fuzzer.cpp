@@ -22,8 +22,8 @@
 #include "tests/fuzz/press_fuzzer.hpp"
 #include "games/cambio_escena.hpp"
 #include "games/registry.hpp"
+#include "script/script.hpp"
 #include "shell/random.hpp"
-#include "tools/script.hpp"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // give error lines and a state, never a crash, a hang or undefined behaviour.
 
 #include "games/registry.hpp"
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
 #include <cstddef>
 #include <cstdint>

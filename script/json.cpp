@@ -1,4 +1,4 @@
-#include "tools/json.hpp"
+#include "script/json.hpp"
 
 #include "shell/utf8.hpp"
 

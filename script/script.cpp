@@ -1,6 +1,6 @@
-#include "tools/script.hpp"
+#include "script/script.hpp"
 
-#include "tools/json.hpp"
+#include "script/json.hpp"
 
 #include "play/storage.hpp"
 
