@@ -7,9 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh --test
 jobs=$(nproc)
+# Line tables are all a failing test's or a sanitizer's stack needs; full debug
+# information would take a third of the time the builds take.
+lines="-O2 -g1 -DNDEBUG"
 
 echo "== build and test"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" \
+  -DQUINCE_WERROR=ON >/dev/null
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
@@ -17,7 +21,8 @@ echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s, saved game
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: no fuzzing"
 else
-  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON \
+  CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" -DQUINCE_WERROR=ON \
     -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
   cmake --build build-fuzz --target script_fuzzer save_fuzzer
   corpus=$(mktemp -d)
@@ -45,7 +50,8 @@ else
 fi
 
 echo "== the same under the sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" \
+  -DQUINCE_WERROR=ON -DQUINCE_SANITIZE=ON \
   -DQUINCE_FRONTEND=ON -DQUINCE_BENCH=OFF >/dev/null
 cmake --build build-asan
 (cd build-asan && LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
