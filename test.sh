@@ -12,8 +12,10 @@ jobs=$(nproc)
 lines="-O2 -g1 -DNDEBUG"
 
 echo "== build and test"
+# Installed as the Debian package installs it (the app in games/), so that the
+# package below comes from this same build.
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" \
-  -DQUINCE_WERROR=ON >/dev/null
+  -DQUINCE_WERROR=ON -DCMAKE_INSTALL_BINDIR=games >/dev/null
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
@@ -58,8 +60,9 @@ cmake --build build-asan
   ctest --output-on-failure -j "$jobs")
 
 echo "== the Debian package"
-scripts/deb.sh
-deb=$(ls build-deb/quince_*.deb)
+# From the tested build, stripped: scripts/deb.sh makes the same from a Release one.
+(cd build-test && cpack -G DEB >/dev/null)
+deb=$(ls build-test/quince_*.deb)
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 dpkg-deb --contents "$deb" | awk '{print $6}'
 # No error from lintian (it says so when run as root; that line is no finding).

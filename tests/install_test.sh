@@ -16,11 +16,17 @@ mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 
 "$app" --screenshot "$work/built.png" --scene Veintiuno
-"$prefix/bin/quince" --screenshot "$work/installed.png" --scene Veintiuno
+# In bin/, or in games/ where the build is made for Debian.
+installed=
+for candidate in "$prefix"/bin/quince "$prefix"/games/quince; do
+  [ -x "$candidate" ] && installed=$candidate
+done
+[ -n "$installed" ] || { echo "no quince in $prefix/bin or $prefix/games"; exit 1; }
+"$installed" --screenshot "$work/installed.png" --scene Veintiuno
 cmp "$work/built.png" "$work/installed.png" || {
   echo "the installed app draws another picture than the one in the build tree"; exit 1; }
 rm "$prefix/share/quince/ficha.png"
-"$prefix/bin/quince" --screenshot "$work/without.png" --scene Veintiuno 2>/dev/null
+"$installed" --screenshot "$work/without.png" --scene Veintiuno 2>/dev/null
 if cmp -s "$work/installed.png" "$work/without.png"; then
   echo "the picture does not change without the installed pictures: they were found elsewhere"
   exit 1
