@@ -60,6 +60,9 @@ public:
         (side_ == 1 ? circles_ : crosses_) |= std::uint32_t{1} << k;
         side_ = 3 - side_;
     }
+    // What a press on one's own mark does: nothing placed, the turn handed
+    // over. No engine does it; the tests follow the game through it.
+    void pass() { side_ = 3 - side_; }
     // The board with cell k marked for `side`, the turn unchanged.
     MarksBoard with(int k, int side) const {
         MarksBoard b = *this;

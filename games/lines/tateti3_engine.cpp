@@ -128,6 +128,7 @@ public:
         RandomSource random(seed);
         for (auto& t : tieBreak_)
             t = random.randomBetween(0, 16);
+        killer_.fill(-1);
     }
 
     // Negamax with alpha-beta from the side to move, which holds `mine`;
