@@ -2,6 +2,7 @@
 // change a player could see must change the signature, however small.
 
 #include "frontend/sdl/renderer.hpp"
+#include "play/session.hpp"
 #include "scene_fixture.hpp"
 
 namespace quince::testing {
@@ -64,6 +65,21 @@ TEST_F(SignatureTest, WhatThePlayLayerAddsIsDrawnToo) {
     const std::uint64_t dimmed = look();
     b.look.colour = {0.2f, 0.2f, 0.2f, 1};
     EXPECT_NE(look(), dimmed);
+}
+
+// The key of who plays the second side changes its caption and nothing else.
+TEST_F(SignatureTest, APlayerKeysNewCaptionIsDrawn) {
+    play::Session session(host, platform);
+    load("CuLinea");
+    session.frame();
+    const Button* key = host.scene()->findButton(play::Session::playerOperation);
+    ASSERT_NE(key, nullptr);
+    const std::uint64_t person = look();
+    const std::string caption = key->caption;
+    session.press(play::Session::playerOperation);
+    session.frame();
+    ASSERT_NE(key->caption, caption);
+    EXPECT_NE(look(), person);
 }
 
 // The app sleeps while the signature stays the same: a beat or a blink with

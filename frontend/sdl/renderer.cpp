@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace quince::sdl {
@@ -116,6 +118,9 @@ std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int 
             const auto& button = static_cast<const Button&>(e);
             mixColour(button.look.colour);
             mixColour(button.captionColour);
+            // The play layer's keys say what they set (who plays, the sound)
+            // by their caption.
+            mix(std::hash<std::string_view>{}(button.caption));
             break;
         }
         case ElementKind::Display:
