@@ -40,10 +40,13 @@ public:
     static constexpr std::int64_t typeCost = 200;
     static constexpr std::int64_t loadCost = 200;
     static constexpr std::int64_t pressCost = 200;
-    // Saving and restoring read or write a file; a hint or a computer's press
-    // may search for up to a second.
+    // Saving and restoring read or write a file. A hint or a computer's press
+    // searches for 300 ms at the median of the slowest game and a second at
+    // worst: charged at the median's worth, a script can play whole games
+    // against the computer (a round of four in a row, both sides Difícil, is
+    // 42 presses) and still not keep the host busy for more than a minute.
     static constexpr std::int64_t fileCost = 1'000;
-    static constexpr std::int64_t searchCost = 500'000;
+    static constexpr std::int64_t searchCost = 100'000;
     // wait goes no further: the games that retry until the tick moves need
     // the clock to have somewhere to move to.
     static constexpr std::int64_t clockLimit = 1'000'000'000'000'000'000;

@@ -444,6 +444,29 @@ TEST_F(UndoTest, TheScriptToolDrivesTheComputerAndAsksForHints) {
     EXPECT_EQ(runner.errors(), 2) << text;
 }
 
+// Within a script's work bound, and through the real game: two perfect
+// players of four in a row, and the side that drops first wins.
+TEST_F(UndoTest, AScriptPlaysARoundOfFourInARowBetweenTwoPerfectSides) {
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    for (const char* line : {"load CuLinea", "frame", "computer 1 3", "computer 2 3"})
+        runner.runLine(line);
+    const auto shown = [&](std::string_view name) {
+        for (const Field& f : host.scene()->fields()) {
+            if (f.name == name)
+                return f.element->shown();
+        }
+        return false;
+    };
+    for (int press = 0; press < 42 && !shown("Ganaste2") && !shown("Ganaste"); ++press) {
+        runner.runLine("wait 1000");
+        runner.runLine("frame");
+        runner.runLine("frame");
+    }
+    EXPECT_EQ(runner.errors(), 0) << out.str();
+    EXPECT_TRUE(shown("Ganaste2")) << "green's banner";
+}
+
 TEST(Viewport, PointsComeBackWhereTheyWereDrawn) {
     const std::pair<int, int> outputs[] = {{720, 1280}, {1920, 1080}, {360, 2000}, {1, 1}};
     for (const auto& [w, h] : outputs) {

@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     // A smaller budget than the tool's: instrumented and under the sanitizers a
     // frame costs some 10 µs, and the worst input must stay well inside
-    // libFuzzer's timeout.
-    ScriptRunner runner(host, platform, out, 200'000);
+    // libFuzzer's timeout. It is also less than a search costs: under the
+    // sanitizers one of four in a row's hardest early positions takes longer
+    // than the timeout, and the engines have tests of their own.
+    static_assert(99'000 < ScriptRunner::searchCost);
+    ScriptRunner runner(host, platform, out, 99'000);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     runner.run(in);
     return 0;
