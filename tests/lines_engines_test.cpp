@@ -678,6 +678,25 @@ TEST(CuLineaEngine, TheBookKnowsTheOpening) {
     EXPECT_EQ(makeCuLineaEngine()->plan(table.game(), Level::Dificil, 1)(), "apreta3");
 }
 
+// Difícil against itself after each first drop: the opening's values come
+// out on the grid, and the lost side holds out to the last stones rather than
+// walking into a trap (a shallow blunder would end the round within twenty).
+TEST(CuLineaEngine, DificilAgainstItselfPlaysOutTheOpeningsValues) {
+    struct Case {
+        std::string_view start;
+        int winner;
+    };
+    for (const Case& k : {Case{"", 1}, Case{"0", 2}, Case{"2", 0}, Case{"5", 2}}) {
+        EnLineaBoard b = *EnLineaBoard::fromDrops(k.start);
+        while (!b.over()) {
+            EnLineaSolver solver;
+            b.drop(perfectDrop(b, solver).column);
+        }
+        EXPECT_EQ(b.winner(), k.winner) << "after '" << k.start << "'";
+        EXPECT_GE(b.moves(), 35) << "after '" << k.start << "'";
+    }
+}
+
 // The value of the grid after a drop into c, for the side that dropped, from
 // the book and the rules alone.
 std::optional<int> bookValueAfter(const EnLineaBoard& b, int c) {

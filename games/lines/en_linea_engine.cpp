@@ -451,6 +451,10 @@ std::optional<int> valueAfterBook(const EnLineaBoard& b) {
 
 } // namespace
 
+namespace {
+int hardestToBeat(const EnLineaBoard& b, const std::vector<int>& order);
+} // namespace
+
 EnLineaDrop perfectDrop(const EnLineaBoard& b, EnLineaSolver& solver, EnLineaPlan plan) {
     // The move order breaks ties towards the left, so a grid and its mirror
     // image could get drops that are not each other's mirror. The book's
@@ -477,16 +481,23 @@ EnLineaDrop perfectDrop(const EnLineaBoard& b, EnLineaSolver& solver, EnLineaPla
         const auto order = enLineaMoveOrder(b, blocks ? blocks : b.possible());
         return {order.front(), -1};
     }
+    std::optional<int> value;
     if (plan.book) {
-        if (const auto found = findInEnLineaBook(b))
-            return *found;
+        // A lost grid's drop is chosen below as any other lost grid's: the
+        // book gives only its value.
+        if (const auto found = findInEnLineaBook(b)) {
+            if (found->value >= 0)
+                return *found;
+            value = -1;
+        }
     }
     solver.setUseBook(plan.book);
     const auto order = enLineaMoveOrder(b, safe);
     // Within the book's depth the other side's positions, where a hint is
     // asked for, hang from a book position by the book's drop: that gives
     // their value without a search of every answer.
-    auto value = plan.book ? valueAfterBook(b) : std::nullopt;
+    if (!value && plan.book)
+        value = valueAfterBook(b);
     if (!value)
         value = solver.solve(b, true);
     if (!value)
@@ -503,10 +514,10 @@ EnLineaDrop perfectDrop(const EnLineaBoard& b, EnLineaSolver& solver, EnLineaPla
                 return {c, *value};
         }
     }
-    const auto resisting = slowestLoss(b, solver, order, plan.lossBudget);
+    const auto slowest = slowestLoss(b, solver, order, plan.lossBudget);
     if (solver.nodes() >= plan.nodeLimit)
         return {-1, 0};
-    return {resisting.value_or(order.front()), -1};
+    return {slowest ? *slowest : hardestToBeat(b, order), -1};
 }
 
 // ---------------------------------------------------------------- the lower levels
@@ -577,6 +588,25 @@ int lookAhead(const EnLineaBoard& b, int depth, int alpha, int beta) {
             break;
     }
     return alpha;
+}
+
+// Where the slowest loss is out of reach, the drop whose look-ahead of
+// seven stones scores best: no trap the opponent can spring within that
+// depth, and its lines kept open. A side that is lost in theory is seldom
+// lost against a person, who must find the win move after move.
+int hardestToBeat(const EnLineaBoard& b, const std::vector<int>& order) {
+    int best = order.front();
+    int bestScore = std::numeric_limits<int>::min();
+    for (const int c : order) {
+        EnLineaBoard next = b;
+        next.drop(c);
+        const int score = -lookAhead(next, 6, -won * 2, won * 2);
+        if (score > bestScore) {
+            bestScore = score;
+            best = c;
+        }
+    }
+    return best;
 }
 
 int randomColumn(const EnLineaBoard& b, RandomSource& random) {

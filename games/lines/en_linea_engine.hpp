@@ -182,7 +182,8 @@ struct EnLineaDrop {
 
 // How Difícil chooses. A lost position has no right drop, only ones that make
 // the opponent work longer: the slowest loss where an exact score is found
-// within a node budget, else the first drop in the move order.
+// within a node budget, else the drop a look-ahead of seven stones finds
+// hardest to beat.
 // `nodeLimit` bounds the whole choice, for the book's maker to tell hard
 // positions from easy ones: past it the drop's column is -1.
 struct EnLineaPlan {
