@@ -13,7 +13,8 @@
 // stone on, so that only one ply is searched. The drop is the engine's own
 // choice: the first in the solver's order that keeps a win or a draw; in a
 // lost position, searched, the slowest loss found within `--full-loss` nodes,
-// and below that the first drop in the order.
+// and below that the first drop in the order. Of a lost position the engine
+// takes only the value: it chooses the drop that holds out longest itself.
 //
 // The second part follows the lines a Difícil side plays, from the empty grid
 // as the side that drops first and after each first drop as the other: its
