@@ -28,15 +28,19 @@ struct Position {
     const LineGame* game;
     std::vector<std::int32_t> row;
     int ply;
+    bool anywhere; // from a round Difícil did not play
 };
 
 // Every position of rounds of Difícil against Normal and against Fácil, sides
 // changing with the round: Difícil's own and the other side's, where a hint
-// asks Difícil too. The rounds differ by seed.
+// asks Difícil too. Then as many rounds of Normal against Normal, which wander
+// off Difícil's lines: a hint, or a player key turned to Difícil halfway,
+// asks it there. The rounds differ by seed.
 std::vector<Position> positions(const LineGame& g, int rounds) {
     std::vector<Position> out;
     const auto engine = g.make();
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < 2 * rounds; ++round) {
+        const bool anywhere = round >= rounds;
         SimulatedPlatform platform;
         platform.clock.wait(round);
         Host host(platform, sceneTable());
@@ -47,9 +51,11 @@ std::vector<Position> positions(const LineGame& g, int rounds) {
             const int side = engine->toMove(game);
             if (side == 0)
                 break;
-            out.push_back({&g, host.scene()->gameState(), ply});
+            out.push_back({&g, host.scene()->gameState(), ply, anywhere});
             const Level other = round % 4 < 2 ? Level::Normal : Level::Facil;
-            const Level level = side == round % 2 + 1 ? other : Level::Dificil;
+            const Level level = anywhere                ? Level::Normal
+                                : side == round % 2 + 1 ? other
+                                                        : Level::Dificil;
             const auto press =
                 engine->plan(game, level, static_cast<std::uint64_t>(round * 1000 + ply))();
             if (!press)
@@ -116,7 +122,8 @@ int main(int argc, char** argv) {
     for (const auto& [level, name] : levels) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Position& p = all[k];
-            const std::string label = p.game->scene + "/" + name + "/" + std::to_string(k) +
+            const std::string label = p.game->scene + "/" + name +
+                                      (p.anywhere ? "/anywhere/" : "/") + std::to_string(k) +
                                       "_ply" + std::to_string(p.ply);
             benchmark::RegisterBenchmark(label.c_str(), choose, p, level)
                 ->Unit(benchmark::kMillisecond);
