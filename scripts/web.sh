@@ -26,7 +26,9 @@ fi
 # finds Debian's acorn only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-emcmake cmake -S frontend/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINCE_WERROR=ON >/dev/null
+# Built for size: the page's first load is bound to a megabyte, and -Os costs
+# the searches a tenth of their speed.
+emcmake cmake -S frontend/web -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DQUINCE_WERROR=ON >/dev/null
 cmake --build "$out" --target quince-web
 
 rm -rf "$site"
