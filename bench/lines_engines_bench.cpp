@@ -3,6 +3,7 @@
 // and a summary at the end gives the median and the worst per game and level.
 //   build-hF/bench/quince_lines_engines_bench --benchmark_min_time=0.05
 
+#include "bench/position_summary.hpp"
 #include "games/lines/engines.hpp"
 #include "games/registry.hpp"
 #include "shell/host.hpp"
@@ -81,31 +82,6 @@ void choose(benchmark::State& state, const Position& p, Level level) {
         benchmark::DoNotOptimize(engine->plan(game, level, seed++)());
 }
 
-// The console's lines, and per game and level the time of each position.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    Summary() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const auto cut = name.rfind('/');
-            times_[name.substr(0, cut)].push_back(run.GetAdjustedRealTime());
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [group, t] : times_) {
-            std::sort(t.begin(), t.end());
-            std::printf("%-20s median %9.4f ms  worst %9.4f ms  over %zu positions\n",
-                        group.c_str(), t[t.size() / 2], t.back(), t.size());
-        }
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,7 +106,7 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    Summary summary;
+    PositionSummary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
     return 0;

@@ -15,6 +15,7 @@
 // after one are timed too. The bars' table is built at the first hint, timed
 // once before the benchmarks.
 
+#include "bench/position_summary.hpp"
 #include "games/numbers/hint_engines.hpp"
 #include "games/registry.hpp"
 #include "games/solitaire/engines.hpp"
@@ -180,31 +181,6 @@ void search(benchmark::State& state, const Position& p, PegPlan (*solve)(PegMask
     }
 }
 
-// The console's lines, and per group the time of each position.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    Summary() : ConsoleReporter(OO_None) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const auto cut = name.rfind('/');
-            times_[name.substr(0, cut)].push_back(run.GetAdjustedCPUTime());
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [group, t] : times_) {
-            std::sort(t.begin(), t.end());
-            std::printf("%-22s median %9.3f ms  worst %9.3f ms  over %zu positions\n",
-                        group.c_str(), t[t.size() / 2], t.back(), t.size());
-        }
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -265,7 +241,7 @@ int main(int argc, char** argv) {
     searches("Solito", solitoPositions, solveSolito, solitoBudget);
     searches("UnoSolo", unoSoloPositions, solveUnoSolo, unoSoloBudget);
     benchmark::Initialize(&argc, argv);
-    Summary summary;
+    PositionSummary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
     return 0;

@@ -84,15 +84,15 @@ void putBack(Scene& scene, const Kept& k) {
 // for it. `pieces` counts the marks or stones on the game's board; `turn` is
 // the side the game will mark for next; `banner` the side whose banner shows.
 
-struct TatetiRig {
-    using G = Tateti;
-    using Board = TatetiBoard;
-    static constexpr std::string_view scene = "Tateti";
+// The two games of marks differ in their board, their names and which
+// banner is whose.
+template <class Game, class B, const auto& masks, int cells> struct MarksRig {
+    using G = Game;
+    using Board = B;
     static constexpr std::string_view newRound = "Siguiente";
-    static constexpr int moves = 9;
-    static auto make() { return makeTatetiEngine(); }
-    static Board empty(int side) { return Board(tatetiLineMasks, side); }
-    static std::optional<Board> read(const G& g) { return Board::fromGame(g, tatetiLineMasks); }
+    static constexpr int moves = cells;
+    static Board empty(int side) { return Board(masks, side); }
+    static std::optional<Board> read(const G& g) { return Board::fromGame(g, masks); }
     static bool legal(const Board& b, int k) { return b.canMark(k); }
     static void play(Board& b, int k) { b.mark(k); }
     // A press on a marked cell: one's own passes the turn, the other's does
@@ -107,42 +107,24 @@ struct TatetiRig {
     static int pieces(const G& g) {
         const auto& [nCruz, nCirculo, turno] = g.state();
         int n = 0;
-        for (int k = 0; k < 9; ++k)
-            n += nCruz[k] + nCirculo[k];
+        for (int k = 0; k < cells; ++k)
+            n += nCruz[static_cast<std::size_t>(k)] + nCirculo[static_cast<std::size_t>(k)];
         return n;
     }
     static int turn(const G& g) { return std::get<2>(g.state()); }
+};
+
+struct TatetiRig : MarksRig<Tateti, TatetiBoard, tatetiLineMasks, 9> {
+    static constexpr std::string_view scene = "Tateti";
+    static auto make() { return makeTatetiEngine(); }
     template <class T> static int banner(const T& t) {
         return t.shows("Ganaste") ? 2 : t.shows("Ganaste2") ? 1 : 0;
     }
 };
 
-struct Tateti5Rig {
-    using G = Tateti3;
-    using Board = Tateti3Board;
+struct Tateti5Rig : MarksRig<Tateti3, Tateti3Board, tateti3LineMasks, 25> {
     static constexpr std::string_view scene = "Tateti5";
-    static constexpr std::string_view newRound = "Siguiente";
-    static constexpr int moves = 25;
     static auto make() { return makeTateti5Engine(); }
-    static Board empty(int side) { return Board(tateti3LineMasks, side); }
-    static std::optional<Board> read(const G& g) { return Board::fromGame(g, tateti3LineMasks); }
-    static bool legal(const Board& b, int k) { return b.canMark(k); }
-    static void play(Board& b, int k) { b.mark(k); }
-    static void refuse(Board& b, int k, const G&) {
-        if (b.of(b.side()) >> k & 1)
-            b.pass();
-    }
-    static bool same(const Board& a, const Board& b) {
-        return a.circles() == b.circles() && a.crosses() == b.crosses() && a.side() == b.side();
-    }
-    static int pieces(const G& g) {
-        const auto& [nCruz, nCirculo, turno] = g.state();
-        int n = 0;
-        for (int k = 0; k < 25; ++k)
-            n += nCruz[k] + nCirculo[k];
-        return n;
-    }
-    static int turn(const G& g) { return std::get<2>(g.state()); }
     template <class T> static int banner(const T& t) {
         return t.shows("Ganaste") ? 1 : t.shows("Ganaste2") ? 2 : 0;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+// A console reporter for benchmarks of one position each, named
+// GROUP/POSITION: the console's lines, then per group the median and the
+// worst of its positions' times.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quince {
+
+class PositionSummary : public benchmark::ConsoleReporter {
+public:
+    PositionSummary() : ConsoleReporter(OO_None) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            times_[name.substr(0, name.rfind('/'))].push_back(run.GetAdjustedRealTime());
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (auto& [group, t] : times_) {
+            std::sort(t.begin(), t.end());
+            std::printf("%-26s median %9.4f ms  worst %9.4f ms  over %zu positions\n",
+                        group.c_str(), t[t.size() / 2], t.back(), t.size());
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+} // namespace quince
