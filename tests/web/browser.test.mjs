@@ -278,6 +278,37 @@ test('screenshots of the menu and of a game show them where they belong', async 
   await context.close();
 });
 
+// The page has no threads: the computer searches in the frame that finds its
+// turn due. Two perfect sides play a round of four in a row as quince-script
+// plays it, and the time of each such frame is a figure.
+test('the computer plays four in a row in the page, the first side winning', async () => {
+  const {page, context, errors} = await open();
+  await page.evaluate(() => window.quince.simulateClock());
+  for (const line of ['load CuLinea', 'frame', 'computer 1 3', 'computer 2 3']) await call(page, line);
+  const banners = async () => {
+    const fields = JSON.parse(await page.evaluate(() => window.quince.dump())).fields;
+    return {green: fields.Ganaste2.shown, red: fields.Ganaste.shown};
+  };
+  const searches = [];
+  for (let press = 0; press < 42; press++) {
+    const b = await banners();
+    if (b.green || b.red) break;
+    await call(page, 'wait 1000');
+    searches.push(await page.evaluate(() => {
+      const start = performance.now();
+      const out = window.quince.frame();
+      return out.includes('error') ? -1 : performance.now() - start;
+    }));
+    await call(page, 'frame');
+  }
+  assert.ok(!searches.includes(-1), 'a frame of the round gave an error');
+  assert.deepEqual(await banners(), {green: true, red: false});
+  const tenth = (ms) => Math.round(ms * 10) / 10;
+  figures.fourInARowSearchMs = {median: tenth(median(searches)), worst: tenth(Math.max(...searches))};
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('figures: first frame, first load size, one full draw', async () => {
   const firstFrames = [], sizes = [];
   for (let run = 0; run < 5; run++) {
