@@ -5,6 +5,7 @@
 // are printed at the end.
 //   build-hH/bench/quince_claiming_engines_bench
 
+#include "bench/engine_bench.hpp"
 #include "games/claiming/engines.hpp"
 #include "games/claiming/papa.hpp"
 #include "games/claiming/papa_engine.hpp"
@@ -107,32 +108,6 @@ void choose(benchmark::State& state, const Position& position, Factory make, Lev
     }
 }
 
-// The console's lines, and then per game and level the median and the worst
-// of the times of its positions.
-class Summary : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const std::string group = name.substr(0, name.find('/', name.find('/') + 1));
-            times_[group].push_back(run.GetAdjustedRealTime());
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-24s %9s %12s %12s\n", "game/level", "positions", "median ms", "worst ms");
-        for (auto& [group, times] : times_) {
-            std::sort(times.begin(), times.end());
-            std::printf("%-24s %9zu %12.4f %12.4f\n", group.c_str(), times.size(),
-                        times[times.size() / 2], times.back());
-        }
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,9 +115,7 @@ int main(int argc, char** argv) {
     static const std::vector<Position> reversi = selfPlayPositions("Reversi", makeReversiEngine, 4);
     static const std::vector<Position> vein =
         selfPlayPositions("Veintiuno", makeVeintiunoEngine, 2);
-    const std::pair<Level, const char*> levels[] = {
-        {Level::Facil, "facil"}, {Level::Normal, "normal"}, {Level::Dificil, "dificil"}};
-    for (const auto& [level, name] : levels) {
+    for (const auto& [level, name] : engineLevels) {
         for (const Position& p : papa) {
             benchmark::RegisterBenchmark(("Papa/" + std::string(name) + "/" + p.label).c_str(),
                                          choose, p, makePapaEngine, level)
@@ -161,7 +134,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    Summary summary;
+    PositionSummary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
     return 0;

@@ -3,7 +3,7 @@
 // and a summary at the end gives the median and the worst per game and level.
 //   build-hF/bench/quince_lines_engines_bench --benchmark_min_time=0.05
 
-#include "bench/position_summary.hpp"
+#include "bench/engine_bench.hpp"
 #include "games/lines/engines.hpp"
 #include "games/registry.hpp"
 #include "shell/host.hpp"
@@ -93,9 +93,7 @@ int main(int argc, char** argv) {
         for (auto& p : positions(g, 8))
             all.push_back(p);
     }
-    const std::pair<Level, const char*> levels[] = {
-        {Level::Facil, "facil"}, {Level::Normal, "normal"}, {Level::Dificil, "dificil"}};
-    for (const auto& [level, name] : levels) {
+    for (const auto& [level, name] : engineLevels) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Position& p = all[k];
             const std::string label = p.game->scene + "/" + name +

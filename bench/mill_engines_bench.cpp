@@ -4,6 +4,7 @@
 // worst over them can be read off.
 //   build-hG/bench/quince_mill_engines_bench --benchmark_counters_tabular=true
 
+#include "bench/engine_bench.hpp"
 #include "games/mill/engines.hpp"
 #include "games/mill/mill_engine.hpp"
 #include "games/mill/mill_game.hpp"
@@ -26,22 +27,6 @@ struct Position {
     std::string stage;
 };
 
-const char* stageName(MillStage s) {
-    switch (s) {
-    case MillStage::Place:
-        return "place";
-    case MillStage::Select:
-        return "select";
-    case MillStage::Destination:
-        return "destination";
-    case MillStage::Remove:
-        return "remove";
-    case MillStage::Over:
-        break;
-    }
-    return "over";
-}
-
 // Positions from rounds of Normal against Difícil, every few presses; the
 // rounds differ by seed.
 std::vector<Position> positions(const std::string& scene, MillVariant variant, int perRound) {
@@ -58,7 +43,7 @@ std::vector<Position> positions(const std::string& scene, MillVariant variant, i
             const auto turn = millTurnOf(dynamic_cast<const MillGame&>(game));
             if (!turn || turn->stage == MillStage::Over || turn->presses(variant) == 0)
                 break;
-            seen.push_back({scene, variant, host.scene()->gameState(), stageName(turn->stage)});
+            seen.push_back({scene, variant, host.scene()->gameState(), millStageName(turn->stage)});
             const Level level =
                 turn->presser() == static_cast<int>(round % 2) + 1 ? Level::Normal : Level::Dificil;
             const auto press = engine->plan(game, level, round * 1000 + i)();
@@ -102,9 +87,7 @@ int main(int argc, char** argv) {
         all.push_back(p);
     for (auto& p : positions("Molino", MillVariant::Flying, 6))
         all.push_back(p);
-    const std::pair<Level, const char*> levels[] = {
-        {Level::Facil, "facil"}, {Level::Normal, "normal"}, {Level::Dificil, "dificil"}};
-    for (const auto& [level, name] : levels) {
+    for (const auto& [level, name] : engineLevels) {
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Position& p = all[k];
             const std::string label =
@@ -114,7 +97,8 @@ int main(int argc, char** argv) {
         }
     }
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    PositionSummary summary;
+    benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,7 +15,7 @@
 // after one are timed too. The bars' table is built at the first hint, timed
 // once before the benchmarks.
 
-#include "bench/position_summary.hpp"
+#include "bench/engine_bench.hpp"
 #include "games/numbers/hint_engines.hpp"
 #include "games/registry.hpp"
 #include "games/solitaire/engines.hpp"

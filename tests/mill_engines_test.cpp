@@ -60,24 +60,8 @@ std::uint32_t acceptedPresses(Table& probe, const std::vector<std::int32_t>& row
     return accepted;
 }
 
-const char* stageName(MillStage s) {
-    switch (s) {
-    case MillStage::Place:
-        return "place";
-    case MillStage::Select:
-        return "select";
-    case MillStage::Destination:
-        return "destination";
-    case MillStage::Remove:
-        return "remove";
-    case MillStage::Over:
-        return "over";
-    }
-    return "?";
-}
-
 std::string describe(const MillTurn& t) {
-    std::string s = stageName(t.stage);
+    std::string s = millStageName(t.stage);
     s += " side " + std::to_string(t.position.side) + " hands " +
          std::to_string(t.position.hand[0]) + "/" + std::to_string(t.position.hand[1]) + " ";
     for (int k = 0; k < 24; ++k)

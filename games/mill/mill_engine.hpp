@@ -102,6 +102,23 @@ enum class MillStage {
     Over,
 };
 
+// The stage's name, for tests and benchmarks to print.
+constexpr const char* millStageName(MillStage s) {
+    switch (s) {
+    case MillStage::Place:
+        return "place";
+    case MillStage::Select:
+        return "select";
+    case MillStage::Destination:
+        return "destination";
+    case MillStage::Remove:
+        return "remove";
+    case MillStage::Over:
+        break;
+    }
+    return "over";
+}
+
 struct MillTurn {
     // At Remove: the board after the move, the mover still `side`.
     MillPosition position;

@@ -1,18 +1,25 @@
 #pragma once
 
-// A console reporter for benchmarks of one position each, named
-// GROUP/POSITION: the console's lines, then per group the median and the
-// worst of its positions' times.
+// What the engines' benchmarks share: their levels' names, and a console
+// reporter for benchmarks of one position each, named GROUP/POSITION, which
+// prints per group the median and the worst of its positions' times.
+
+#include "games/engine.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quince {
+
+inline constexpr std::array<std::pair<Level, const char*>, 3> engineLevels{
+    {{Level::Facil, "facil"}, {Level::Normal, "normal"}, {Level::Dificil, "dificil"}}};
 
 class PositionSummary : public benchmark::ConsoleReporter {
 public:
