@@ -11,6 +11,7 @@
 
 #include "shell/scene.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,48 @@ namespace quince {
 
 // Who plays a side: a person, or the computer at one of three strengths.
 enum class Level : std::int32_t { Person = 0, Facil = 1, Normal = 2, Dificil = 3 };
+
+// Set, from any thread, when a search's answer is no longer wanted: the player
+// left, undid, or asked again. The search polls it where it counts its nodes
+// and gives up as if its budget were spent; what it then returns is dropped.
+class StopFlag {
+public:
+    void stop() { stopped_.store(true, std::memory_order_relaxed); }
+    bool stopped() const { return stopped_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<bool> stopped_{false};
+};
+
+// The flag of the search that runs on this thread, if any. Solvers poll it
+// through `searchStopped` as they count nodes, so that none of their many
+// signatures has to carry it; a search run without a scope is never stopped.
+class StopScope {
+public:
+    explicit StopScope(const StopFlag& flag) : outer_(current()) { current() = &flag; }
+    ~StopScope() { current() = outer_; }
+    StopScope(const StopScope&) = delete;
+    StopScope& operator=(const StopScope&) = delete;
+
+    static bool stopped() {
+        const StopFlag* flag = current();
+        return flag && flag->stopped();
+    }
+
+private:
+    static const StopFlag*& current() {
+        thread_local const StopFlag* flag = nullptr;
+        return flag;
+    }
+    const StopFlag* outer_;
+};
+
+// For a node counter: true every so often when the search was told to stop.
+// Looking at the flag once in 1,024 nodes keeps its cost out of the profile and
+// still ends the slowest search within a fraction of a millisecond.
+inline bool searchStopped(std::uint64_t nodes) {
+    return (nodes & 1023) == 0 && StopScope::stopped();
+}
 
 // The search for one press, with its own copy of what it needs: it may run on
 // another thread while the game goes on, and it gives the same answer for the
@@ -46,6 +89,9 @@ struct Advice {
     std::string note;
 };
 
+// A hint's search: see Engine::consult.
+using Consultation = std::function<Advice()>;
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -69,11 +115,17 @@ public:
     // own random choices (ties, the low levels' mistakes) from `seed`.
     virtual Search plan(const Game& game, Level level, std::uint64_t seed) const = 0;
 
-    // A hint for the side to move. Two-player games advise the press Difícil
-    // would make; puzzles say more (see Advice).
-    virtual Advice advise(const Game& game, std::uint64_t seed) const {
-        return {plan(game, Level::Dificil, seed)(), {}, true, {}};
+    // A hint for the side to move, as a search of its own with its own copy
+    // of what it needs, like `plan`'s. Two-player games advise the press
+    // Difícil would make; puzzles say more (see Advice).
+    virtual Consultation consult(const Game& game, std::uint64_t seed) const {
+        return [search = plan(game, Level::Dificil, seed)] {
+            return Advice{search(), {}, true, {}};
+        };
     }
+
+    // The hint, here and now.
+    Advice advise(const Game& game, std::uint64_t seed) const { return consult(game, seed)(); }
 };
 
 using EngineFactory = std::unique_ptr<Engine> (*)();

@@ -7,7 +7,6 @@
 #include "shell/theme.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -121,7 +120,9 @@ void Session::enterScene(Scene& scene) {
     if (leftAGame && storage_ && !pendingResume_)
         storage_->remove(saveName);
     // The computer: its engine, and who plays each side here, as last chosen.
-    search_ = {};
+    // A search for the scene that is gone is stopped and dropped.
+    searcher_->cancel();
+    thinkingShown_ = false;
     lastMove_ = nullptr;
     playerButton_ = nullptr;
     soundButton_ = nullptr;
@@ -305,16 +306,23 @@ void Session::redoStep() {
 // Points at the advised button without pressing it, writes the advised text
 // into the field where the game takes text, and says what the engine adds.
 void Session::showHint() {
-    const std::optional<Advice> advice = hint();
-    if (!advice)
+    // `?` again while the hint is still being sought takes it back.
+    if (searcher_->busy() && searching_ == SearchRequest::Kind::Hint) {
+        searcher_->cancel();
+        showThinking();
         return;
+    }
+    startSearch(SearchRequest::Kind::Hint, Level::Dificil);
+}
+
+void Session::applyHint(const Advice& advice) {
     Scene* scene = host_.scene();
-    if (!advice->text.empty())
-        host_.setFieldText(advice->text);
-    hinted_ = advice->press && scene ? scene->findButton(*advice->press) : nullptr;
+    if (!advice.text.empty())
+        host_.setFieldText(advice.text);
+    hinted_ = advice.press && scene ? scene->findButton(*advice.press) : nullptr;
     const std::int64_t now = clock_.peek();
     hintUntil_ = now + hintMs;
-    showNote(advice->note, hintMs);
+    showNote(advice.note, hintMs);
 }
 
 void Session::showNote(std::string_view text, std::int64_t ms) {
@@ -423,6 +431,7 @@ template <class F> auto Session::recorded(F&& input) {
         before = capture(*scene);
     controlPressed_ = false;
     const std::uint64_t opened = host_.addressesOpened();
+    const std::vector<std::int32_t> gameBefore = scene ? scene->gameState() : std::vector<std::int32_t>{};
     auto result = input();
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
@@ -446,7 +455,10 @@ template <class F> auto Session::recorded(F&& input) {
             cues_.push_back(changed ? Cue::Mark : Cue::Tap);
     }
     lastInputAt_ = clock_.peek();
-    ++position_;
+    // A search for the position before is of no use now; one for a position
+    // that only looks different (the rules open, a digit typed) goes on.
+    if (!scene || scene->serial() != serial || scene->gameState() != gameBefore)
+        moved();
     // Whether a browser really opens cannot be known; say at least that it was asked.
     if (host_.addressesOpened() != opened)
         showNote("Abriendo el navegador\u2026", noteMs);
@@ -501,7 +513,7 @@ bool Session::setPlayer(int side, Level level) {
     levels_[scene->name()] = sides_;
     // The computer's time to think starts now, not at the last move.
     lastInputAt_ = clock_.peek();
-    ++position_;
+    moved();
     showPlayers();
     saveDue_ = inGame_;
     return true;
@@ -524,42 +536,85 @@ std::optional<Advice> Session::hint() {
 }
 
 void Session::think() {
-    const Scene* scene = host_.scene();
     if (!computersTurn()) {
-        search_ = {};
+        if (searcher_->busy() && searching_ == SearchRequest::Kind::Move)
+            searcher_->cancel();
         return;
     }
+    // One search at a time: a hint asked for meanwhile comes first.
+    if (searcher_->busy() || clock_.peek() - lastInputAt_ < thinkMs)
+        return;
+    const Scene* scene = host_.scene();
+    startSearch(SearchRequest::Kind::Move,
+                sides_[static_cast<std::size_t>(engine_->toMove(*scene->game()))]);
+}
+
+void Session::moved() {
+    ++position_;
+    if (searcher_->busy())
+        searcher_->cancel();
+    showThinking();
+}
+
+void Session::setSearchRunner(std::unique_ptr<SearchRunner> runner) {
+    searcher_->cancel();
+    searcher_ = std::move(runner);
+    showThinking();
+}
+
+void Session::startSearch(SearchRequest::Kind kind, Level level) {
+    const Scene* scene = host_.scene();
+    if (!engine_ || !scene || !scene->game())
+        return;
     const std::int64_t now = clock_.peek();
-    if (now - lastInputAt_ < thinkMs)
+    SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene->name(),
+                          capture(*scene)};
+    SearchBody body = searchBody(*engine_, *scene->game(), request);
+    searching_ = kind;
+    searchFor_ = position_;
+    searchSince_ = now;
+    searcher_->start(request, std::move(body));
+    collectAnswer(); // at once where the runner is the caller itself
+}
+
+void Session::collectAnswer() {
+    if (!searcher_->busy())
         return;
-    const Game& game = *scene->game();
-    const Level level = sides_[static_cast<std::size_t>(engine_->toMove(game))];
-    const auto seed = static_cast<std::uint64_t>(now);
-    std::optional<std::string> press;
-    if (background_) {
-        if (!search_.valid()) {
-            search_ = std::async(std::launch::async, engine_->plan(game, level, seed));
-            searchFor_ = position_;
-            return;
-        }
-        if (search_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return;
-        press = search_.get();
-        search_ = {};
-        if (searchFor_ != position_)
-            return; // the game moved on while it thought (an undo, a new round)
-    } else {
-        press = engine_->plan(game, level, seed)();
+    const std::optional<Advice> answer = searcher_->take();
+    showThinking();
+    if (!answer || searchFor_ != position_)
+        return;
+    if (searching_ == SearchRequest::Kind::Hint) {
+        applyHint(*answer);
+        return;
     }
-    if (!press)
+    if (!answer->press || !computersTurn())
         return;
+    Scene* scene = host_.scene();
+    const std::string press = *answer->press;
     computerPressing_ = true;
-    recorded([&] { return host_.press(*press); });
+    recorded([&] { return host_.press(press); });
     computerPressing_ = false;
     if (host_.scene() == scene) {
-        lastMove_ = scene->findButton(*press);
+        lastMove_ = scene->findButton(press);
         lastMoveUntil_ = clock_.peek() + markMs;
     }
+}
+
+// A search that is taking a while says so: on `?` for a hint, on the key of
+// who plays for the computer's move. Every key still works meanwhile.
+void Session::showThinking() {
+    const bool on = searcher_->busy() && clock_.peek() - searchSince_ >= thinkingMs;
+    if (on == thinkingShown_)
+        return;
+    thinkingShown_ = on;
+    const bool hint = searching_ == SearchRequest::Kind::Hint;
+    if (hintButton_)
+        hintButton_->caption = on && (hint || !playerButton_) ? "\u2026" : "?";
+    if (playerButton_ && on && !hint)
+        playerButton_->caption = "Pensando\u2026";
+    else
+        showPlayers();
 }
 
 bool Session::setFieldText(std::string_view text) {
@@ -573,7 +628,7 @@ bool Session::undo() {
     if (done)
         takeBackComputerReplies(false);
     lastInputAt_ = clock_.peek();
-    ++position_;
+    moved();
     saveDue_ = saveDue_ || done;
     saveIfChanged();
     dimControls();
@@ -587,7 +642,7 @@ bool Session::redo() {
     if (done)
         takeBackComputerReplies(true);
     lastInputAt_ = clock_.peek();
-    ++position_;
+    moved();
     saveDue_ = saveDue_ || done;
     saveIfChanged();
     dimControls();
@@ -778,7 +833,9 @@ void Session::frame() {
     followScene();
     saveIfChanged();
     cueTheEnd();
+    collectAnswer();
     think();
+    showThinking();
     const std::int64_t now = clock_.peek();
     if (lastMove_ && now >= lastMoveUntil_)
         lastMove_ = nullptr;
@@ -799,9 +856,10 @@ std::optional<std::int64_t> Session::nextWake() {
     const std::int64_t now = clock_.peek();
     if (wantsText())
         due(now - now % caretBlinkMs + caretBlinkMs);
-    if (computersTurn())
-        due(search_.valid() ? now + 10
-                            : lastInputAt_ + thinkMs); // a search in flight: look again soon
+    if (searcher_->busy())
+        due(now + 10); // a search in flight: look again soon for its answer
+    else if (computersTurn())
+        due(lastInputAt_ + thinkMs);
     if (lastMove_)
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over

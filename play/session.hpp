@@ -3,12 +3,12 @@
 #include "games/engine.hpp"
 #include "play/history.hpp"
 #include "play/save_file.hpp"
+#include "play/search.hpp"
 #include "play/storage.hpp"
 #include "shell/host.hpp"
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -109,11 +109,15 @@ public:
     bool computerDue();
     // The computer can play a side in this scene.
     bool canPlay() const { return opponent_; }
-    // When true the computer's search runs beside the frames (the app, where
-    // a frame must never wait for it); otherwise in the frame that finds it
-    // due, which keeps scripts and tests to one thread.
-    void searchInBackground(bool on) { background_ = on; }
-    // What the game's engine advises the side to move; none without an engine.
+    // Where the computer's searches and the hints of `?` run: by default in
+    // the frame or press that asks for them, which keeps scripts and tests to
+    // one thread; a front end gives a runner beside its frames (a thread, a
+    // worker), so that no frame and no key waits for a search.
+    void setSearchRunner(std::unique_ptr<SearchRunner> runner);
+    // A search has been running for thinkingMs or more, and the screen says so.
+    bool thinking() const { return thinkingShown_; }
+    // What the game's engine advises the side to move, here and now; none
+    // without an engine.
     std::optional<Advice> hint();
 
     // The sounds due since the last call, and whether the player wants them
@@ -126,6 +130,8 @@ public:
     // its press stays marked this long, so that a person sees what it did.
     static constexpr std::int64_t thinkMs = 500;
     static constexpr std::int64_t markMs = 1000;
+    // A search that takes longer than this says so on screen.
+    static constexpr std::int64_t thinkingMs = 300;
     // A hint's ring pulses this long, at this beat.
     static constexpr std::int64_t hintMs = 3000;
     static constexpr std::int64_t hintPulseMs = 250;
@@ -170,6 +176,14 @@ private:
     void showPlayers();
     // Asks the engine for the computer's press when it is due, and presses it.
     void think();
+    // The position moved on: a search still running for the old one is
+    // stopped, and whatever it would have said is dropped.
+    void moved();
+    void startSearch(SearchRequest::Kind kind, Level level);
+    // The answer of the search in flight, once it is there and still wanted.
+    void collectAnswer();
+    void applyHint(const Advice& advice);
+    void showThinking();
     // A person's press on the board while the computer is to move does nothing.
     bool personMayPress(const Button& button) const;
     void takeBackComputerReplies(bool forward);
@@ -193,12 +207,14 @@ private:
     bool opponent_ = false; // the computer may play a side here
     std::map<std::string, std::array<Level, 3>, std::less<>> levels_; // by scene, for the run
     std::array<Level, 3> sides_{};                                    // this scene's
-    bool background_ = false;
     bool computerPressing_ = false;
     std::int64_t lastInputAt_ = 0;
     std::uint64_t position_ = 0; // moves on with every change, so a late search is dropped
-    std::future<std::optional<std::string>> search_;
-    std::uint64_t searchFor_ = 0;
+    std::unique_ptr<SearchRunner> searcher_ = std::make_unique<InlineRunner>();
+    SearchRequest::Kind searching_ = SearchRequest::Kind::Move;
+    std::uint64_t searchFor_ = 0;   // the position the search in flight is for
+    std::int64_t searchSince_ = 0;  // when it started
+    bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;
     Button* hintButton_ = nullptr;

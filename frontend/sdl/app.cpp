@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -197,8 +198,9 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         host.load(firstScene);
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
         play::Session session(host, platform, storage);
-        // The computer thinks beside the frames, so that none waits for it.
-        session.searchInBackground(true);
+        // The computer and the hints think beside the frames, so that no
+        // frame, key or way out waits for them.
+        session.setSearchRunner(std::make_unique<play::ThreadRunner>());
         EventFeed feed(session);
         Sound sound;
         bool typing = false;

@@ -423,7 +423,7 @@ void PapaSolver::store(std::uint64_t key, int value, int alpha, int beta, int li
 int PapaSolver::negamax(int alpha, int beta) {
     if (left_ == 0)
         return 0;
-    if (++nodes_ > budget_) {
+    if (++nodes_ > budget_ || searchStopped(nodes_)) {
         outOfBudget_ = true;
         return 0;
     }

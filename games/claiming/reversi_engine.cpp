@@ -50,7 +50,7 @@ public:
     Outcome outcome(const Game& game) const override;
     bool hasLevel(Level level) const override { return level == Level::Normal; }
     Search plan(const Game& game, Level level, std::uint64_t seed) const override;
-    Advice advise(const Game& game, std::uint64_t seed) const override;
+    Consultation consult(const Game& game, std::uint64_t seed) const override;
 
 private:
     // The cell the side to move presses in `view`, given what it remembers;
@@ -210,16 +210,18 @@ Search ReversiEngine::plan(const Game& game, Level, std::uint64_t seed) const {
     return [press = reversiOperation(choose(view, seed))] { return std::optional{press}; };
 }
 
-Advice ReversiEngine::advise(const Game& game, std::uint64_t) const {
+Consultation ReversiEngine::consult(const Game& game, std::uint64_t) const {
     // No cell is better than another for what a side may know, so a hint
     // points at none and says so.
     const Reversi* reversi = asReversi(game);
     const ReversiView view = reversi ? reversiViewOf(*reversi) : ReversiView{};
-    if (view.side == 0)
-        return {};
-    if (view.hidden < reversiBombs)
-        return {std::nullopt, {}, true, "Esc\u00f3ndela donde quieras: el otro no la ve."};
-    return {std::nullopt, {}, true, "Es suerte: toda casilla sin tu bomba vale lo mismo."};
+    Advice advice;
+    if (view.side != 0) {
+        advice.note = view.hidden < reversiBombs
+                          ? "Esc\u00f3ndela donde quieras: el otro no la ve."
+                          : "Es suerte: toda casilla sin tu bomba vale lo mismo.";
+    }
+    return [advice] { return advice; };
 }
 
 std::unique_ptr<Engine> makeReversiEngine() {

@@ -198,7 +198,7 @@ void EnLineaSolver::store(std::uint64_t key, int moves, int value, bool lower) {
 
 // The side to move cannot win with its next stone; the caller sees to that.
 int EnLineaSolver::negamax(const EnLineaBoard& b, int alpha, int beta) {
-    if (++nodes_ > limit_) {
+    if (++nodes_ > limit_ || searchStopped(nodes_)) {
         stopped_ = true;
         return 0;
     }

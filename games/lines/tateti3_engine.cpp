@@ -136,7 +136,7 @@ public:
     // has no line to close and none to block: its caller sees to those.
     int negamax(std::uint64_t mine, std::uint64_t theirs, int depth, int alpha, int beta, int ply,
                 int* bestMove) {
-        if (++nodes_ > budget_) {
+        if (++nodes_ > budget_ || searchStopped(nodes_)) {
             stopped_ = true;
             return 0;
         }

@@ -226,7 +226,7 @@ public:
 
     // Negamax with alpha-beta over whole turns, from the side to move.
     int search(const MillPosition& p, int depth, int alpha, int beta, int ply) {
-        if (++nodes_ > budget_) {
+        if (++nodes_ > budget_ || searchStopped(nodes_)) {
             stopped_ = true;
             return 0;
         }

@@ -383,8 +383,10 @@ public:
 
 private:
     bool search(PegMask pegs, int count, const typename W::Sums& sums, std::int32_t far) {
-        if (++nodes_ > budget_)
+        if (++nodes_ > budget_ || searchStopped(nodes_)) {
+            nodes_ = std::max(nodes_, budget_ + 1); // out of nodes, as far as its caller can tell
             return false;
+        }
         if (count == 1)
             return (pegs & targets_) != 0;
         const PegMask key = G::canonical(pegs);
@@ -506,7 +508,8 @@ public:
                 for (std::size_t j = 0; j < G::jumpCount; ++j) {
                     if (!canJump<Board>(layer[e].pegs, G::jumps[j]))
                         continue;
-                    ++nodes_;
+                    if (searchStopped(++nodes_))
+                        return false;
                     const PegMask child = jumped(layer[e].pegs, G::jumps[j]);
                     const PegMask key = G::canonical(child);
                     if (seen.contains(key))

@@ -44,14 +44,15 @@ public:
         };
     }
 
-    Advice advise(const Game& game, std::uint64_t seed) const override {
+    Consultation consult(const Game& game, std::uint64_t seed) const override {
         const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
         if (!played)
-            return {};
-        const typename Rules::Known known = Rules::read(*played);
-        if (Rules::settle(known).over)
-            return {};
-        return Rules::advise(known, seed);
+            return [] { return Advice{}; };
+        return [known = Rules::read(*played), seed] {
+            if (Rules::settle(known).over)
+                return Advice{};
+            return Rules::advise(known, seed);
+        };
     }
 };
 
