@@ -41,10 +41,10 @@ struct ThreadRunner::Task {
 
 ThreadRunner::~ThreadRunner() {
     drop();
-    // A search polls its flag every thousand nodes or so; a few milliseconds
-    // is plenty. One that is still running after that (a long loop that does
-    // not poll) is left to the process's end rather than waited for.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    // A search polls its flag every thousand nodes or so and ends well within
+    // a millisecond, so this hardly ever waits; one still running after 50 ms
+    // (a long loop that does not poll) is left to the process's end.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
     for (Running& r : dropped_) {
         std::unique_lock lock(r.task->mutex);
         if (r.task->ended.wait_until(lock, deadline, [&] { return r.task->done; })) {

@@ -83,8 +83,11 @@ public:
     void cancel() override;
     bool busy() const override { return current_.has_value(); }
 
-    // Searches told to stop whose threads have not been seen to end yet.
-    std::size_t dropped() const { return dropped_.size(); }
+    // Searches told to stop whose threads have not ended yet.
+    std::size_t dropped() {
+        reap();
+        return dropped_.size();
+    }
 
 private:
     struct Task;

@@ -431,7 +431,9 @@ template <class F> auto Session::recorded(F&& input) {
         before = capture(*scene);
     controlPressed_ = false;
     const std::uint64_t opened = host_.addressesOpened();
-    const std::vector<std::int32_t> gameBefore = scene ? scene->gameState() : std::vector<std::int32_t>{};
+    const std::vector<std::int32_t> gameBefore =
+        scene ? scene->gameState() : std::vector<std::int32_t>{};
+    const bool rulesBefore = rulesShown();
     auto result = input();
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
@@ -456,8 +458,9 @@ template <class F> auto Session::recorded(F&& input) {
     }
     lastInputAt_ = clock_.peek();
     // A search for the position before is of no use now; one for a position
-    // that only looks different (the rules open, a digit typed) goes on.
-    if (!scene || scene->serial() != serial || scene->gameState() != gameBefore)
+    // that only looks different (the rules open or shut, a digit typed) goes on.
+    if (!scene || scene->serial() != serial ||
+        (scene->gameState() != gameBefore && rulesShown() == rulesBefore))
         moved();
     // Whether a browser really opens cannot be known; say at least that it was asked.
     if (host_.addressesOpened() != opened)
