@@ -114,7 +114,9 @@ public:
     // one thread; a front end gives a runner beside its frames (a thread, a
     // worker), so that no frame and no key waits for a search.
     void setSearchRunner(std::unique_ptr<SearchRunner> runner);
-    // A search has been running for thinkingMs or more, and the screen says so.
+    // A search is in flight (its answer not taken yet).
+    bool searching() const { return searcher_->busy(); }
+    // It has been running for thinkingMs or more, and the screen says so.
     bool thinking() const { return thinkingShown_; }
     // What the game's engine advises the side to move, here and now; none
     // without an engine.

@@ -34,7 +34,7 @@ cmake --build "$out" --target quince-web
 rm -rf "$site"
 mkdir -p "$site/assets" "$site/fonts" "$site/icons"
 cp "$out/quince.js" "$out/quince.wasm" "$site/"
-cp frontend/web/index.html frontend/web/page.js frontend/web/manifest.webmanifest "$site/"
+cp frontend/web/index.html frontend/web/page.js frontend/web/search-worker.js frontend/web/manifest.webmanifest "$site/"
 cp assets/*.png "$site/assets/"
 # The app's own icon, the one the launcher and the window show.
 cp packaging/icons/quince.svg "$site/icons/icon.svg"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the page's JavaScript does for the C++ side (bridge.js): drawing on the
-// canvas, in its pixels, and the browser's local storage. Colours are packed
+// canvas, in its pixels, the browser's local storage, and the searches' worker. Colours are packed
 // as 0xRRGGBBAA.
 extern "C" {
 void quince_clear(std::uint32_t rgba);
@@ -27,4 +27,9 @@ char* quince_store_read(const char* key);
 int quince_store_write(const char* key, const char* text);
 void quince_store_remove(const char* key);
 void quince_warn(const char* message);
+
+// The searches' worker (page.js): posts a request to it under a number, or
+// ends the search it is on. Its answer comes back through quince_search_done.
+void quince_search_post(int id, const char* request);
+void quince_search_stop();
 }

@@ -267,4 +267,13 @@ mergeInto(LibraryManager.library, {
   quince_warn: function (message) {
     console.warn(UTF8ToString(message));
   },
+
+  // The worker is the page's (page.js keeps it, and makes it again when a
+  // search must be ended): it has no way to be told to stop but to be ended.
+  quince_search_post: function (id, request) {
+    window.quinceSearch.post(id, UTF8ToString(request));
+  },
+  quince_search_stop: function () {
+    window.quinceSearch.stop();
+  },
 });

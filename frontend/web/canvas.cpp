@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 namespace quince::web {
 
@@ -47,6 +49,9 @@ std::uint64_t CanvasRenderer::signature(const Scene& scene, int outputWidth, int
             const auto& button = static_cast<const Button&>(e);
             mix(packed(button.look.colour));
             mix(packed(button.captionColour));
+            // The play layer's keys say what they set (who plays, the sound)
+            // and that the computer is thinking by their caption.
+            mix(std::hash<std::string_view>{}(button.caption));
             break;
         }
         case ElementKind::Display:

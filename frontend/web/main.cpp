@@ -6,6 +6,7 @@
 #include "frontend/web/bridge.hpp"
 #include "frontend/web/canvas.hpp"
 #include "frontend/web/local_storage.hpp"
+#include "frontend/web/worker_runner.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/viewport.hpp"
@@ -151,8 +152,33 @@ public:
 
     std::string sceneName() const { return host_->scene() ? host_->scene()->name() : ""; }
 
+    void searchDone(int id, std::string_view answer) {
+        if (worker_)
+            worker_->answered(id, answer);
+    }
+    void searchFailed(int id) {
+        if (worker_)
+            worker_->failed(id);
+    }
+    bool searching() const { return session_->searching(); }
+
+    // What the play layer draws over the scene, by the operations it points at.
+    std::string overlay() {
+        const play::Overlay o = session_->overlay();
+        const auto op = [](const DisplayObject* e) {
+            return e && e->kind() == ElementKind::Button
+                       ? json::quote(static_cast<const Button*>(e)->operation())
+                       : std::string("null");
+        };
+        return "{\"hinted\": " + op(o.hinted) + ", \"lastMove\": " + op(o.lastMove) +
+               ", \"ringed\": " + op(o.ringed) +
+               ", \"thinking\": " + (session_->thinking() ? "true" : "false") + "}";
+    }
+    bool thinking() const { return session_->thinking(); }
+
     // Every visible button, where it is on the canvas in CSS pixels.
-    std::string layout(double pixelRatio) const {
+    std::string layout(double pixelRatio) {
+        session_->overlay(); // the session's own keys, on a scene a command just loaded
         std::string out = "[";
         const Scene* scene = host_->scene();
         if (!scene)
@@ -192,6 +218,15 @@ private:
             std::make_unique<play::Session>(*host_, platform_, simulated ? nullptr : &storage_);
         runner_ =
             std::make_unique<ScriptRunner>(*session_, platform_.simulated, platform_.opened, out_);
+        // A player's searches go to the worker; a test's, on its simulated
+        // clock, run where they are asked, as quince-script runs them, so that
+        // they give the same game.
+        worker_ = nullptr;
+        if (!simulated) {
+            auto worker = std::make_unique<WorkerRunner>();
+            worker_ = worker.get();
+            session_->setSearchRunner(std::move(worker));
+        }
         shown_ = 0;
     }
 
@@ -202,6 +237,7 @@ private:
     std::unique_ptr<play::Session> session_;
     std::ostringstream out_;
     std::unique_ptr<ScriptRunner> runner_;
+    WorkerRunner* worker_ = nullptr; // the session's, while the clock is real
     std::string result_;
     CanvasRenderer renderer_;
     std::uint64_t shown_ = 0;
@@ -271,5 +307,30 @@ EMSCRIPTEN_KEEPALIVE const char* quince_games() {
 EMSCRIPTEN_KEEPALIVE const char* quince_layout(double pixelRatio) {
     scratch() = page().layout(pixelRatio);
     return scratch().c_str();
+}
+
+// The searches' worker and the page: the worker answers a request (the same
+// module, its page never started), and the page hands the answer on.
+EMSCRIPTEN_KEEPALIVE const char* quince_answer(const char* request) {
+    std::string why;
+    const auto advice = quince::play::answerRequest(request, &why);
+    scratch() = advice ? quince::play::writeAdvice(*advice) : "";
+    if (!advice)
+        quince_warn(("quince: a search could not be made: " + why).c_str());
+    return scratch().c_str();
+}
+EMSCRIPTEN_KEEPALIVE void quince_search_done(int id, const char* answer) {
+    page().searchDone(id, answer);
+}
+EMSCRIPTEN_KEEPALIVE void quince_search_failed(int id) {
+    page().searchFailed(id);
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_overlay() {
+    scratch() = page().overlay();
+    return scratch().c_str();
+}
+// 1 while a search is in flight; 2 once it has run long enough to say so.
+EMSCRIPTEN_KEEPALIVE int quince_searching() {
+    return page().thinking() ? 2 : page().searching() ? 1 : 0;
 }
 }

@@ -154,6 +154,62 @@
   typing.addEventListener('input', (event) => { if (!event.isComposing) takeTyped(); });
   typing.addEventListener('compositionend', takeTyped);
 
+  // The searches (the computer's moves, the hints) run in a worker, so that
+  // the page goes on drawing and taking taps meanwhile. A worker cannot be
+  // interrupted: one whose search is no longer wanted is ended, and a fresh
+  // one is made at once for the next search. Where no worker can run, the
+  // session runs the search itself.
+  let worker = null;
+  let workerBroken = false;
+  let searching = 0; // the number of the search the worker is on
+  function makeWorker() {
+    try {
+      worker = new Worker('search-worker.js');
+    } catch (e) {
+      worker = null;
+      workerBroken = true;
+      return;
+    }
+    worker.onmessage = (event) => {
+      const {id, answer} = event.data;
+      if (id !== searching) return;
+      searching = 0;
+      api.searchDone(id, answer);
+      wake();
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      const id = searching;
+      searching = 0;
+      worker.terminate();
+      worker = null;
+      workerBroken = true;
+      if (id) {
+        api.searchFailed(id);
+        wake();
+      }
+    };
+  }
+  // Called from inside the module, so anything that calls back into it waits
+  // for the call to return.
+  window.quinceSearch = {
+    post: (id, request) => {
+      if (!worker && !workerBroken) makeWorker();
+      if (workerBroken) {
+        setTimeout(() => { api.searchFailed(id); wake(); }, 0);
+        return;
+      }
+      searching = id;
+      worker.postMessage({id, request});
+    },
+    stop: () => {
+      if (!worker || !searching) return;
+      worker.terminate();
+      searching = 0;
+      makeWorker();
+    },
+  };
+
   window.addEventListener('resize', () => { forceDraw = true; wake(); });
   document.addEventListener('visibilitychange', () => { if (!document.hidden) { forceDraw = true; wake(); } });
   window.quinceRedraw = () => { forceDraw = true; wake(); };
@@ -182,6 +238,16 @@
     hint: () => run('hint'),
     computer: (side, level) => run('computer ' + side + ' ' + level),
     scene: () => api.scene(),
+    // 0 when no search is in flight, 1 while one is, 2 once the screen says
+    // that the computer is thinking; settled() resolves when none is left.
+    searching: () => api.searching(),
+    // What the play layer draws over the scene: the buttons a hint, the
+    // computer's last press and the keyboard's ring are on.
+    overlay: () => JSON.parse(api.overlay()),
+    settled: () => new Promise((resolve) => {
+      const check = () => (api.searching() === 0 ? resolve() : setTimeout(check, 10));
+      check();
+    }),
     games: () => JSON.parse(api.games()),
     // Every visible button with its rectangle in CSS pixels of the page.
     layout: () => {
@@ -228,6 +294,10 @@
       api.scene = () => M.ccall('quince_scene', 'string', [], []);
       api.games = () => M.ccall('quince_games', 'string', [], []);
       api.layout = (r) => M.ccall('quince_layout', 'string', ['number'], [r]);
+      api.searchDone = (id, text) => M.ccall('quince_search_done', null, ['number', 'string'], [id, text]);
+      api.searchFailed = M._quince_search_failed;
+      api.searching = M._quince_searching;
+      api.overlay = () => M.ccall('quince_overlay', 'string', [], []);
       moduleReady = true;
       start();
     },

@@ -309,6 +309,82 @@ test('the computer plays four in a row in the page, the first side winning', asy
   await context.close();
 });
 
+// A grid of four in a row off the opening book, where the exact search is
+// among the slowest: the hint for green's ninth stone.
+const slowGrid = [5, 4, 6, 6, 2, 5, 6, 2];
+
+// Every task longer than 50 ms on the page's own thread from now on.
+function watchLongTasks(page) {
+  return page.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.longTasks.push(Math.round(e.duration));
+    }).observe({type: 'longtask'});
+  });
+}
+
+test('a hint and the computer search in a worker: the page keeps drawing and taking taps', async () => {
+  const {page, context, errors} = await open();
+  const q = (f, ...args) => page.evaluate(f, ...args);
+  await q(() => window.quince.load('CuLinea'));
+  for (const c of slowGrid) await q((c) => window.quince.press('apreta' + c), c);
+  // The same hint in the page's own thread, for the figure it would freeze.
+  figures.slowHintInPageMs = await q(() => {
+    const start = performance.now();
+    window.quince.hint();
+    return Math.round(performance.now() - start);
+  });
+  await watchLongTasks(page);
+  const spot = async (op) => {
+    const b = (await q(() => window.quince.layout())).find((b) => b.op === op);
+    assert.ok(b, `no button ${op}`);
+    return {x: b.x + b.w / 2, y: b.y + b.h / 2};
+  };
+  const hintKey = await spot('Pista'), rulesKey = await spot('Informacion');
+  await page.mouse.click(hintKey.x, hintKey.y);
+  assert.notEqual(await q(() => window.quince.searching()), 0, 'no search after ?');
+  // The rules open at once, while the hint is sought.
+  const rulesShown = () => q(() => JSON.parse(window.quince.dump()).fields.informacion.visible);
+  const start = Date.now();
+  await page.mouse.click(rulesKey.x, rulesKey.y);
+  await page.waitForFunction(() => JSON.parse(window.quince.dump()).fields.informacion.visible,
+    {polling: 'raf'});
+  figures.rulesDuringHintMs = Date.now() - start;
+  assert.ok(await rulesShown());
+  await page.mouse.click(rulesKey.x, rulesKey.y);
+  // And the hint comes.
+  await page.waitForFunction(() => window.quince.overlay().hinted !== null, {timeout: 60000});
+  const hinted = (await q(() => window.quince.overlay())).hinted;
+  assert.match(hinted, /^apreta\d$/);
+
+  // The computer's move too: red, Difícil, from a grid off the book.
+  await q(() => window.quince.load('CuLinea'));
+  await q(() => window.quince.computer(2, 3));
+  for (const c of [0, 3, 3, 6, 5, 3, 3, 0]) await q((c) => window.quince.press('apreta' + c), c);
+  const drop = await spot('apreta3');
+  await page.mouse.click(drop.x, drop.y);
+  await page.waitForFunction(() => window.quince.overlay().lastMove !== null, {timeout: 60000});
+  // Leaving ends the search with its worker, and the next search has a new one.
+  await q(() => window.quince.load('CuLinea'));
+  await q(() => window.quince.computer(2, 0));
+  for (const c of slowGrid) await q((c) => window.quince.press('apreta' + c), c);
+  await page.mouse.click(hintKey.x, hintKey.y);
+  assert.notEqual(await q(() => window.quince.searching()), 0, 'no search after ?');
+  await page.keyboard.press('Escape');
+  assert.equal(await q(() => window.quince.scene()), 'Intro');
+  assert.equal(await q(() => window.quince.searching()), 0, 'the search outlived its game');
+  await q(() => window.quince.load('Tateti'));
+  await page.mouse.click((await spot('Pista')).x, (await spot('Pista')).y);
+  await page.waitForFunction(() => window.quince.overlay().hinted !== null, {timeout: 60000});
+
+  // A long task is the page's own doing, never a search's.
+  const longTasks = await q(() => window.longTasks);
+  figures.longTasksDuringSearches = longTasks;
+  assert.ok(longTasks.every((ms) => ms <= 50), `long tasks: ${longTasks}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('figures: first frame, first load size, one full draw', async () => {
   const firstFrames = [], sizes = [];
   for (let run = 0; run < 5; run++) {
