@@ -5,6 +5,8 @@
 // our code or in the libraries the window brings in, fails the close.
 
 #include "games/registry.hpp"
+#include "play/session.hpp"
+#include "play/storage.hpp"
 #include "shell/host.hpp"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,8 @@ public:
     // Output goes to `log`; `extraFd`, if any, becomes the child's fd 3.
     bool start(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log,
                int extraFd = -1) {
+        stop();
+        status_.reset();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -122,6 +126,11 @@ public:
         return status_;
     }
 
+    void signal(int number) {
+        if (pid_ > 0 && !exited())
+            kill(pid_, number);
+    }
+
     void stop() {
         if (pid_ > 0 && !exited()) {
             kill(pid_, SIGKILL);
@@ -135,15 +144,17 @@ private:
     std::optional<int> status_;
 };
 
-// Polls `ready` until it holds, or until `patience` is spent or `alive` fails.
-bool waitUntil(const std::function<bool()>& ready, const std::function<bool()>& alive) {
+// Polls `ready` every `step` until it holds, or until `patience` is spent or
+// `alive` fails.
+bool waitUntil(const std::function<bool()>& ready, const std::function<bool()>& alive,
+               std::chrono::milliseconds step = 50ms) {
     const auto end = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < end) {
         if (ready())
             return true;
         if (!alive())
             return ready();
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(step);
     }
     return false;
 }
@@ -214,6 +225,29 @@ private:
     std::string path_;
 };
 
+// Design units to window pixels: the 720 x 1280 design fills the 450 x 800 window.
+constexpr float windowScale = 450.0f / quince::Scene::width;
+
+struct Spot {
+    int x, y;
+    Rgb colour;
+};
+
+// The middle of a button, for clicking it.
+Spot middle(const quince::DisplayObject& e) {
+    const quince::Rect r = e.bounds();
+    return {static_cast<int>((r.x + r.w / 2) * windowScale),
+            static_cast<int>((r.y + r.h / 2) * windowScale), bytes(e.look.colour)};
+}
+
+const quince::DisplayObject& fieldOf(const quince::Scene& scene, const std::string& name) {
+    for (const auto& f : scene.fields()) {
+        if (f.name == name)
+            return *f.element;
+    }
+    throw std::runtime_error("no field " + name);
+}
+
 class AppWindow : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
@@ -226,6 +260,7 @@ protected:
         folder_ =
             ::testing::TempDir() + "quince-window-" + GetParam() + "-" + std::to_string(getpid());
         ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0) << folder_;
+        screen_ = FrameBuffer(folder_ + "/Xvfb_screen0");
 
         // The screen is the window's size, so that the window covers it.
         int pipeFds[2];
@@ -260,7 +295,8 @@ protected:
         xvfb_.stop();
         if (folder_.empty())
             return;
-        for (const char* name : {"/Xvfb_screen0", "/xvfb.log", "/app.log", "/xdotool.out"})
+        for (const char* name : {"/Xvfb_screen0", "/xvfb.log", "/app.log", "/xdotool.out",
+                                 "/partida.txt", "/ajustes.txt"})
             std::remove((folder_ + name).c_str());
         rmdir(folder_.c_str());
     }
@@ -285,32 +321,84 @@ protected:
         return contents(out);
     }
 
+    // The app in the test's display, with the renderer under test, as a
+    // player starts it; its output goes to app.log.
+    void launch(std::vector<std::string> args = {}) {
+        // The suppressions are passed on whatever the environment holds: the
+        // leaks they name are the libraries', and would fail every close.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        const std::string lsanOptions = std::string(lsan && *lsan ? lsan : "") +
+                                        (lsan && *lsan ? ":" : "") +
+                                        "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
+        args.insert(args.begin(), {QUINCE_APP, "--renderer", GetParam()});
+        ASSERT_TRUE(app_.start(
+            args,
+            environment({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}},
+                        {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}),
+            folder_ + "/app.log"));
+    }
+    bool alive() { return !app_.exited(); }
+    std::string details() const { return "\napp output:\n" + contents(folder_ + "/app.log"); }
+
+    std::function<bool()> shows(const Spot& spot) {
+        return [this, spot] {
+            seen_ = screen_.pixel(left_ + spot.x, top_ + spot.y);
+            return seen_ && near(*seen_, spot.colour);
+        };
+    }
+    // Each wait must prove its step: what the next screen shows at its spot
+    // must not be there before.
+    bool notYet(const Spot& spot) const {
+        const std::optional<Rgb> now = screen_.pixel(left_ + spot.x, top_ + spot.y);
+        return now && !near(*now, spot.colour);
+    }
+    std::string what(const char* step, const Spot& spot) const {
+        std::ostringstream out;
+        out << step << ": want " << spot.colour << " at " << spot.x << "," << spot.y << ", saw ";
+        if (seen_)
+            out << *seen_;
+        else
+            out << "nothing";
+        return out.str() + "\nlast xdotool: " + lastXdotool_ + details();
+    }
+
+    // The window that shows `first`: with OpenGL, SDL makes the window again
+    // when the renderer starts, so the first one found may be gone by now.
+    bool windowShowing(const Spot& first) {
+        return waitUntil(
+            [&] {
+                const auto found = xdotool({"search", "--onlyvisible", "--name", "^Quince$"});
+                window_ = found ? found->substr(0, found->find('\n')) : "";
+                const auto geometry = window_.empty()
+                                          ? std::nullopt
+                                          : xdotool({"getwindowgeometry", "--shell", window_});
+                if (!geometry)
+                    return false;
+                for (const auto& [key, value] : std::array<std::pair<const char*, int*>, 4>{
+                         {{"X=", &left_}, {"Y=", &top_}, {"WIDTH=", &width_}, {"HEIGHT=", &height_}}}) {
+                    const std::size_t at = geometry->find(std::string("\n") + key);
+                    if (at != std::string::npos)
+                        *value = std::atoi(geometry->c_str() + at + 1 + std::strlen(key));
+                }
+                return shows(first)();
+            },
+            [this] { return alive(); });
+    }
+
+    bool click(const Spot& spot) {
+        return xdotool({"mousemove", "--window", window_, std::to_string(spot.x),
+                        std::to_string(spot.y), "click", "1"})
+            .has_value();
+    }
+    bool key(const char* name) { return xdotool({"key", "--window", window_, name}).has_value(); }
+
     std::string folder_, display_, xdotool_, lastXdotool_;
     Child xvfb_, app_;
+    FrameBuffer screen_{""};
+    std::string window_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    std::optional<Rgb> seen_;
 };
-
-// Design units to window pixels: the 720 x 1280 design fills the 450 x 800 window.
-constexpr float windowScale = 450.0f / quince::Scene::width;
-
-struct Spot {
-    int x, y;
-    Rgb colour;
-};
-
-// The middle of a button, for clicking it.
-Spot middle(const quince::DisplayObject& e) {
-    const quince::Rect r = e.bounds();
-    return {static_cast<int>((r.x + r.w / 2) * windowScale),
-            static_cast<int>((r.y + r.h / 2) * windowScale), bytes(e.look.colour)};
-}
-
-const quince::DisplayObject& fieldOf(const quince::Scene& scene, const std::string& name) {
-    for (const auto& f : scene.fields()) {
-        if (f.name == name)
-            return *f.element;
-    }
-    throw std::runtime_error("no field " + name);
-}
 
 TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     using namespace quince;
@@ -336,75 +424,11 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     const Spot ringDrawn{static_cast<int>((r.x + ring.look.stroke / 2) * windowScale),
                          static_cast<int>((r.y + r.h / 2) * windowScale), bytes(ring.look.colour)};
 
-    // The suppressions are passed on whatever the environment holds: the
-    // leaks they name are the libraries', and would fail every close.
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    const std::string lsanOptions = std::string(lsan && *lsan ? lsan : "") +
-                                    (lsan && *lsan ? ":" : "") +
-                                    "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
-    const std::string log = folder_ + "/app.log";
-    ASSERT_TRUE(
-        app_.start({QUINCE_APP, "--renderer", GetParam()},
-                   environment({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}},
-                               {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}),
-                   log));
-    const auto alive = [this] { return !app_.exited(); };
-    const auto details = [&] { return "\napp output:\n" + contents(log); };
-
-    // The window that shows the menu: with OpenGL, SDL makes the window again
-    // when the renderer starts, so the first one found may be gone by now.
-    const FrameBuffer screen(folder_ + "/Xvfb_screen0");
-    std::string window;
-    int left = 0, top = 0, width = 0, height = 0;
-    std::optional<Rgb> seen;
-    const auto shows = [&](const Spot& spot) {
-        return [&screen, &seen, spot, &left, &top] {
-            seen = screen.pixel(left + spot.x, top + spot.y);
-            return seen && near(*seen, spot.colour);
-        };
-    };
-    const auto what = [&](const char* step, const Spot& spot) {
-        std::ostringstream out;
-        out << step << ": want " << spot.colour << " at " << spot.x << "," << spot.y << ", saw ";
-        if (seen)
-            out << *seen;
-        else
-            out << "nothing";
-        return out.str() + "\nlast xdotool: " + lastXdotool_ + details();
-    };
-    const auto menuInWindow = [&] {
-        const auto found = xdotool({"search", "--onlyvisible", "--name", "^Quince$"});
-        window = found ? found->substr(0, found->find('\n')) : "";
-        const auto geometry =
-            window.empty() ? std::nullopt : xdotool({"getwindowgeometry", "--shell", window});
-        if (!geometry)
-            return false;
-        for (const auto& [key, value] : std::array<std::pair<const char*, int*>, 4>{
-                 {{"X=", &left}, {"Y=", &top}, {"WIDTH=", &width}, {"HEIGHT=", &height}}}) {
-            const std::size_t at = geometry->find(std::string("\n") + key);
-            if (at != std::string::npos)
-                *value = std::atoi(geometry->c_str() + at + 1 + std::strlen(key));
-        }
-        return shows(menuShown)();
-    };
-    ASSERT_TRUE(waitUntil(menuInWindow, alive)) << what("the menu", menuShown);
-    ASSERT_EQ(width, 450);
-    ASSERT_EQ(height, 800);
-
-    const auto click = [&](const Spot& spot) {
-        return xdotool({"mousemove", "--window", window, std::to_string(spot.x),
-                        std::to_string(spot.y), "click", "1"})
-            .has_value();
-    };
-    const auto press = [&](const char* key) {
-        return xdotool({"key", "--window", window, key}).has_value();
-    };
-    // Each wait must prove its step: what the next screen shows at its spot
-    // must not be there before.
-    const auto notYet = [&](const Spot& spot) {
-        const std::optional<Rgb> now = screen.pixel(left + spot.x, top + spot.y);
-        return now && !near(*now, spot.colour);
-    };
+    launch();
+    const auto alive = [this] { return this->alive(); };
+    ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
+    ASSERT_EQ(width_, 450);
+    ASSERT_EQ(height_, 800);
 
     ASSERT_TRUE(notYet(tatetiShown)) << "pick another spot to tell Tateti by";
     ASSERT_TRUE(click(tatetiCard)) << lastXdotool_;
@@ -413,15 +437,148 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     ASSERT_TRUE(click(cellSpot)) << lastXdotool_;
     ASSERT_TRUE(waitUntil(shows(ringDrawn), alive)) << what("a circle in the middle", ringDrawn);
     ASSERT_TRUE(notYet(menuShown)) << "pick another spot to tell the menu by";
-    ASSERT_TRUE(press("Escape")) << lastXdotool_ << details();
+    ASSERT_TRUE(key("Escape")) << lastXdotool_ << details();
     ASSERT_TRUE(waitUntil(shows(menuShown), alive)) << what("back to the menu", menuShown);
     // Only the key going down: the app wakes for it and is gone before a
     // release could reach its window, which xdotool would call an error.
-    ASSERT_TRUE(xdotool({"keydown", "--window", window, "Escape"}).has_value())
+    ASSERT_TRUE(xdotool({"keydown", "--window", window_, "Escape"}).has_value())
         << lastXdotool_ << details();
     ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }))
         << "Escape in the menu did not close the app" << details();
     EXPECT_EQ(*app_.exited(), 0) << details();
+}
+
+// The window never waits for a search: with the hint or the computer thinking
+// on a hard grid of four in a row, another key is answered at once, the way
+// out is taken at once, and the app closes at once.
+TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
+    using namespace quince;
+    if (std::string_view(GetParam()) != "software")
+        GTEST_SKIP() << "one renderer is enough: the searches are not the renderer's";
+    // Grids off the opening book whose exact search takes a while: the hint
+    // for green after the first, red's move after the second.
+    const std::vector<int> hintGrid{5, 4, 6, 6, 2, 5, 6, 2};
+    const std::vector<int> moveGrid{0, 3, 3, 6, 5, 3, 3, 0, 3};
+    // Saves the grid as the app saves a game, with red played by the computer
+    // or not, and says where the menu's card that resumes it is.
+    const auto saveGrid = [&](const std::vector<int>& grid, Level red) {
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        host.load("Intro");
+        play::FolderStorage storage(folder_);
+        play::Session session(host, platform, &storage);
+        host.load("CuLinea");
+        session.frame();
+        for (const int c : grid)
+            session.press("apreta" + std::to_string(c));
+        session.setPlayer(2, red);
+        session.frame();
+        // Left here, as a closed app leaves it: leaving for the menu would end the game.
+    };
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load("Intro");
+    // The menu with no game to resume, as leaving a game leaves it.
+    const Button* card = host.scene()->findButton("Tateti");
+    ASSERT_NE(card, nullptr);
+    const Spot menuAgain{static_cast<int>((card->bounds().x + 12) * windowScale), middle(*card).y,
+                         bytes(card->look.colour)};
+    play::FolderStorage storage(folder_);
+    saveGrid(hintGrid, Level::Person);
+    play::Session session(host, platform, &storage);
+    session.frame();
+    const Button* resume = host.scene()->findButton(play::Session::resumeOperation);
+    ASSERT_NE(resume, nullptr) << "no game to resume";
+    const Spot resumeCard = middle(*resume);
+    const Spot menuShown{static_cast<int>((resume->bounds().x + 12) * windowScale), resumeCard.y,
+                         bytes(resume->look.colour)};
+    ASSERT_EQ(session.press(play::Session::resumeOperation), Host::Press::Done);
+    session.frame();
+    ASSERT_EQ(host.scene()->name(), "CuLinea");
+    const Spot hintKey = middle(*host.scene()->findButton(play::Session::hintOperation));
+    const Spot rulesKey = middle(*host.scene()->findButton("Informacion"));
+    const DisplayObject& rules = fieldOf(*host.scene(), "informacion");
+    const Rect r = rules.bounds();
+    const Spot rulesShown{static_cast<int>((r.x + 16) * windowScale),
+                          static_cast<int>((r.y + r.h - 16) * windowScale), bytes(rules.look.colour)};
+    const DisplayObject* board = nullptr;
+    forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
+        if (e.name() == "tablero")
+            board = &e;
+    });
+    ASSERT_NE(board, nullptr);
+    const Spot boardShown{middle(*board).x, static_cast<int>((board->bounds().y + 6) * windowScale),
+                          bytes(board->look.colour)};
+
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point since) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+    };
+    const auto alive = [this] { return this->alive(); };
+
+    // The hint thinks while the rules open.
+    launch({"--data", folder_});
+    ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
+    ASSERT_TRUE(click(resumeCard)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the game", boardShown);
+    ASSERT_TRUE(notYet(rulesShown)) << "pick another spot to tell the rules by";
+    // How long the rules take to show with nothing else going on: xdotool's
+    // own start, a frame, and reading the screen back.
+    auto start = Clock::now();
+    ASSERT_TRUE(click(rulesKey)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(rulesShown), alive, 2ms)) << what("the rules", rulesShown);
+    const double idleRulesMs = ms(start);
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the rules closed", boardShown);
+    ASSERT_TRUE(click(hintKey)) << lastXdotool_;
+    start = Clock::now();
+    ASSERT_TRUE(click(rulesKey)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(rulesShown), alive, 2ms)) << what("the rules", rulesShown);
+    const double rulesMs = ms(start);
+    // A frame waiting for the search would add the search's second or more.
+    EXPECT_LT(rulesMs, idleRulesMs + 250) << "the rules waited for the hint" << details();
+    std::printf("the rules showed %.0f ms after their click with the hint thinking, %.0f ms "
+                "with nothing else going on\n",
+                rulesMs, idleRulesMs);
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
+
+    // Closing the app while the computer thinks.
+    ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the rules closed", boardShown);
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(menuAgain), alive)) << what("back to the menu", menuAgain);
+    ASSERT_TRUE(xdotool({"keydown", "--window", window_, "Escape"}).has_value()) << lastXdotool_;
+    ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }));
+    // The key is let go, or the display would repeat it to the next app.
+    ASSERT_TRUE(xdotool({"keyup", "Escape"}).has_value()) << lastXdotool_;
+    saveGrid(moveGrid, Level::Dificil);
+    ASSERT_TRUE(storage.read(play::Session::saveName)) << "the grid was not saved";
+    const auto intoTheSearch = [&] {
+        launch({"--data", folder_});
+        ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
+        ASSERT_TRUE(click(resumeCard)) << lastXdotool_;
+        ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the game", boardShown);
+        // Past the half second the computer waits, well inside its search.
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    };
+    intoTheSearch();
+    start = Clock::now();
+    // As the desktop asks a program to end when its session ends: SDL makes
+    // of it the same quit as a closed window.
+    app_.signal(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }, 2ms));
+    const double closeMs = ms(start);
+    EXPECT_LT(closeMs, 400) << "closing waited for the search" << details();
+    EXPECT_EQ(*app_.exited(), 0) << details();
+
+    // Leaving it while the computer thinks: closing kept the game.
+    intoTheSearch();
+    start = Clock::now();
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(menuAgain), alive, 2ms)) << what("back to the menu", menuAgain);
+    const double leaveMs = ms(start);
+    EXPECT_LT(leaveMs, 400) << "the way out waited for the search" << details();
+    std::printf("the menu showed %.0f ms after Escape, the computer thinking\n", leaveMs);
+    std::printf("the app ended %.0f ms after SIGTERM, the computer thinking\n", closeMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AppWindow, ::testing::Values("software", "gpu"),
