@@ -214,8 +214,8 @@ private:
     std::uint64_t position_ = 0; // moves on with every change, so a late search is dropped
     std::unique_ptr<SearchRunner> searcher_ = std::make_unique<InlineRunner>();
     SearchRequest::Kind searching_ = SearchRequest::Kind::Move;
-    std::uint64_t searchFor_ = 0;   // the position the search in flight is for
-    std::int64_t searchSince_ = 0;  // when it started
+    std::uint64_t searchFor_ = 0;  // the position the search in flight is for
+    std::int64_t searchSince_ = 0; // when it started
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;

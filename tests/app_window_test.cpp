@@ -374,8 +374,11 @@ protected:
                                           : xdotool({"getwindowgeometry", "--shell", window_});
                 if (!geometry)
                     return false;
-                for (const auto& [key, value] : std::array<std::pair<const char*, int*>, 4>{
-                         {{"X=", &left_}, {"Y=", &top_}, {"WIDTH=", &width_}, {"HEIGHT=", &height_}}}) {
+                for (const auto& [key, value] :
+                     std::array<std::pair<const char*, int*>, 4>{{{"X=", &left_},
+                                                                  {"Y=", &top_},
+                                                                  {"WIDTH=", &width_},
+                                                                  {"HEIGHT=", &height_}}}) {
                     const std::size_t at = geometry->find(std::string("\n") + key);
                     if (at != std::string::npos)
                         *value = std::atoi(geometry->c_str() + at + 1 + std::strlen(key));
@@ -500,7 +503,8 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     const DisplayObject& rules = fieldOf(*host.scene(), "informacion");
     const Rect r = rules.bounds();
     const Spot rulesShown{static_cast<int>((r.x + 16) * windowScale),
-                          static_cast<int>((r.y + r.h - 16) * windowScale), bytes(rules.look.colour)};
+                          static_cast<int>((r.y + r.h - 16) * windowScale),
+                          bytes(rules.look.colour)};
     const DisplayObject* board = nullptr;
     forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
         if (e.name() == "tablero")

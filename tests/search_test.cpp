@@ -282,7 +282,8 @@ TEST_F(SearchTest, ARequestRebuiltFromItsTextGetsTheSameAnswer) {
             for (const Level level : {Level::Facil, Level::Normal, Level::Dificil}) {
                 if (engine->hasLevel(level))
                     requests.push_back(SearchRequest{SearchRequest::Kind::Move, level, random(),
-                                                     std::string(row.scene), play::capture(*host.scene())});
+                                                     std::string(row.scene),
+                                                     play::capture(*host.scene())});
             }
             requests.push_back(SearchRequest{SearchRequest::Kind::Hint, Level::Dificil, random(),
                                              std::string(row.scene), play::capture(*host.scene())});
@@ -292,8 +293,8 @@ TEST_F(SearchTest, ARequestRebuiltFromItsTextGetsTheSameAnswer) {
                 const std::optional<Advice> there =
                     play::answerRequest(play::writeRequest(request), &why);
                 ASSERT_TRUE(there) << row.scene << ": " << why;
-                EXPECT_EQ(there->press, here.press) << row.scene << " at level "
-                                                    << static_cast<int>(request.level);
+                EXPECT_EQ(there->press, here.press)
+                    << row.scene << " at level " << static_cast<int>(request.level);
                 EXPECT_EQ(there->text, here.text) << row.scene;
                 EXPECT_EQ(there->note, here.note) << row.scene;
                 EXPECT_EQ(there->solvable, here.solvable) << row.scene;
@@ -312,10 +313,8 @@ TEST(SearchText, DamagedRequestsAndAnswersAreRefused) {
     const std::string text = play::writeRequest(good);
     const std::string rest = text.substr(text.find('\n', text.find('\n') + 1) + 1);
     for (const std::string& bad : {
-             std::string(),
-             "quince-search 2\n" + text.substr(text.find('\n') + 1),
-             "quince-search 1\nthink 3 1\n" + rest,
-             "quince-search 1\nhint 4 1\n" + rest,
+             std::string(), "quince-search 2\n" + text.substr(text.find('\n') + 1),
+             "quince-search 1\nthink 3 1\n" + rest, "quince-search 1\nhint 4 1\n" + rest,
              "quince-search 1\nhint 3 99999999999999999999\n" + rest,
              "quince-search 1\nhint 3\n" + rest,
              text, // no position in it
@@ -330,8 +329,9 @@ TEST(SearchText, DamagedRequestsAndAnswersAreRefused) {
     EXPECT_EQ(back->text, odd.text);
     EXPECT_EQ(back->note, odd.note);
     EXPECT_FALSE(back->solvable);
-    for (const char* bad : {"", "press x\n", "maybe\nsolvable\ntext \nnote \n",
-                            "none\nsolvable\ntext \\q\nnote \n", "none\nsolvable\ntext \nnote \nmore\n"})
+    for (const char* bad :
+         {"", "press x\n", "maybe\nsolvable\ntext \nnote \n", "none\nsolvable\ntext \\q\nnote \n",
+          "none\nsolvable\ntext \nnote \nmore\n"})
         EXPECT_FALSE(play::readAdvice(bad)) << bad;
 }
 
