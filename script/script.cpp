@@ -210,7 +210,7 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
         const std::optional<std::string> text = session_.saveText();
         if (!text)
             return fail("there is no game on show to save");
-        if (!spend(fileCost))
+        if (!spend(fileCost + static_cast<std::int64_t>(text->size()) * byteCost))
             return false;
         if (const std::string error = play::writeFileAtomically(std::string(argument), *text);
             !error.empty())
@@ -220,7 +220,7 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
     if (command == "restore") {
         if (argument.empty())
             return fail("restore needs a file name");
-        if (!spend(fileCost))
+        if (!afford(fileCost))
             return false;
         std::ifstream file{std::string(argument), std::ios::binary};
         if (!file)
@@ -234,6 +234,9 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
         text.resize(static_cast<std::size_t>(file.gcount()));
         if (text.size() > maxSave)
             return fail(quoted(argument) + " is too large to be a saved game");
+        // Every byte is a part of the game to build again.
+        if (!spend(fileCost + static_cast<std::int64_t>(text.size()) * byteCost))
+            return false;
         std::string why;
         if (!session_.resumeFrom(text, &why))
             return fail("cannot restore " + quoted(argument) + ": " + why);
@@ -276,6 +279,9 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
 
 bool ScriptRunner::fail(const std::string& message) {
     ++errors_;
+    // Refusing takes work too (a look through the scene, a line written), so
+    // that a stream of bad lines cannot run for ever at no cost.
+    budgetLeft_ -= std::min(refusedCost, budgetLeft_);
     out_ << "{\"error\": " << json::quote("line " + std::to_string(line_) + ": " + message)
          << "}\n";
     return false;
@@ -367,12 +373,13 @@ bool ScriptRunner::runLine(std::string_view raw) {
         if (argument.empty())
             return fail("press needs an operation");
         // Whether the press happens is known only once it is tried; one that
-        // does not happen costs nothing, as it changes nothing.
-        if (!afford(pressCost))
+        // does not happen is refused. The hint's key searches as hint does.
+        const std::int64_t cost = argument == play::Session::hintOperation ? searchCost : pressCost;
+        if (!afford(cost))
             return false;
         switch (session_.press(argument)) {
         case Host::Press::Done:
-            budgetLeft_ -= pressCost;
+            budgetLeft_ -= cost;
             return true;
         case Host::Press::Hidden:
             return fail("the button for " + quoted(argument) + " is hidden");

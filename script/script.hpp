@@ -27,7 +27,8 @@ std::string dumpState(const Host& host, const std::vector<std::string>& opened);
 // do: a line longer than maxLineBytes is refused without being held whole,
 // and every command spends units of a work budget (a frame refresh being one)
 // so that a short script cannot keep the host busy for long. A line that
-// would overspend is refused and changes nothing.
+// would overspend is refused and changes nothing; every refused line costs a
+// little, so that a stream of them is bounded too.
 class ScriptRunner {
 public:
     static constexpr std::size_t maxLineBytes = 4096;
@@ -47,6 +48,11 @@ public:
     // 42 presses) and still not keep the host busy for more than a minute.
     static constexpr std::int64_t fileCost = 1'000;
     static constexpr std::int64_t searchCost = 100'000;
+    // And a save or a restore, each byte of it on top: a restore builds the
+    // game and its history again, some 14 ms for a save of 200 KB.
+    static constexpr std::int64_t byteCost = 1;
+    // A line refused, for the look it took and the error it wrote.
+    static constexpr std::int64_t refusedCost = 10;
     // wait goes no further: the games that retry until the tick moves need
     // the clock to have somewhere to move to.
     static constexpr std::int64_t clockLimit = 1'000'000'000'000'000'000;
@@ -159,9 +165,11 @@ Bounds, so that a short script cannot run for long: a line holds at most 4096 by
 at the next line. A script has 5000000 units of work: each frame refresh
 and each wait costs 1, a dump 100, a load, a press or a type 200. A line
 that would spend more than is left is an error; later lines that fit still
-run. A refused line spends nothing. A save or a restore costs 1000, a hint
-and each press the computer makes 500000; frames stop short, with an error,
-when the computer is due to press and the budget cannot pay for it.
+run. A refused line, whatever the reason, costs 10 (or what is left). A save
+or a restore costs 1000, and 1 more for each byte of the saved game; a hint,
+a press of the hint's key (Pista) and each press the computer makes 100000;
+frames stop short, with an error, when the computer is due to press and the
+budget cannot pay for it.
 
 Exit status: 0 when every line was carried out, 1 when some line failed or
 the output could not be written (a message on standard error says why), 2

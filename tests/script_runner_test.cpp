@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <initializer_list>
 #include <ios>
 #include <istream>
 #include <new>
@@ -16,6 +18,8 @@
 #include <streambuf>
 #include <string>
 #include <system_error>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace quince {
@@ -187,7 +191,7 @@ TEST(ScriptRunnerLines, ErrorLinesQuoteAShortStartOfWhatTheyRefuse) {
 }
 
 // A small budget, so each kind of line can be seen to spend and to be
-// refused; a refused line changes nothing and spends nothing.
+// refused; a refused line changes nothing and spends a little.
 TEST(ScriptRunnerWork, LinesSpendTheBudgetAndOneThatWouldOverspendIsRefused) {
     struct Step {
         const char* line;
@@ -198,14 +202,14 @@ TEST(ScriptRunnerWork, LinesSpendTheBudgetAndOneThatWouldOverspendIsRefused) {
     for (const Step& s : {
              Step{"load Tateti", true, 800},
              Step{"frame 300", true, 500},
-             Step{"press nothing", false, 500},
-             Step{"press circulo2", true, 300},
-             Step{"dump", true, 200},
-             Step{"wait 60000", true, 199},
-             Step{"frame 200", false, 199},
-             Step{"press circulo1", false, 199},
-             Step{"load Numero4", false, 199},
-             Step{"frame 99", true, 100},
+             Step{"press nothing", false, 490},
+             Step{"press circulo2", true, 290},
+             Step{"dump", true, 190},
+             Step{"wait 60000", true, 189},
+             Step{"frame 200", false, 179},
+             Step{"press circulo1", false, 169},
+             Step{"load Numero4", false, 159},
+             Step{"frame 59", true, 100},
              Step{"dump", true, 0},
              Step{"frame 0", true, 0},
              Step{"# nothing to do", true, 0},
@@ -221,9 +225,68 @@ TEST(ScriptRunnerWork, LinesSpendTheBudgetAndOneThatWouldOverspendIsRefused) {
         }
     }
     EXPECT_NE(r.out.str().find("line 7: over the work bound: this line needs 200 units and the "
-                               "script has 199 left of 1000"),
+                               "script has 189 left of 1000"),
               std::string::npos)
         << r.out.str();
+}
+
+// What searches or rebuilds a game costs as much as it does: the hint's key
+// as a hint, a save and a restore by their size.
+TEST(ScriptRunnerWork, TheHintsKeyAndSavedGamesCostWhatTheyDo) {
+    Runner hint(ScriptRunner::loadCost + ScriptRunner::searchCost - 1);
+    EXPECT_TRUE(hint.runner.runLine("load Luces"));
+    EXPECT_FALSE(hint.runner.runLine("press Pista"))
+        << "the hint's key searched for a press's cost";
+    Runner enough(ScriptRunner::loadCost + ScriptRunner::searchCost);
+    EXPECT_TRUE(enough.runner.runLine("load Luces"));
+    EXPECT_TRUE(enough.runner.runLine("press Pista"));
+    EXPECT_EQ(enough.runner.budgetLeft(), 0);
+
+    // A game with a long history, saved.
+    const std::string path = ::testing::TempDir() + "quince-cost-" + std::to_string(getpid());
+    Runner saver;
+    saver.runner.runLine("load Luces");
+    for (int i = 0; i < 300; ++i)
+        saver.runner.runLine("press Boton" + std::to_string(i % 25));
+    std::int64_t before = saver.runner.budgetLeft();
+    ASSERT_TRUE(saver.runner.runLine("save " + path)) << saver.out.str();
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    ASSERT_GT(size, 10'000);
+    const std::int64_t cost = ScriptRunner::fileCost + size * ScriptRunner::byteCost;
+    EXPECT_EQ(before - saver.runner.budgetLeft(), cost);
+
+    Runner poor(ScriptRunner::loadCost + cost - 1);
+    poor.runner.runLine("load Tateti");
+    const std::string untouched = dumpState(poor.host, poor.platform);
+    EXPECT_FALSE(poor.runner.runLine("restore " + path));
+    EXPECT_EQ(dumpState(poor.host, poor.platform), untouched);
+    Runner rich(ScriptRunner::loadCost + cost);
+    rich.runner.runLine("load Tateti");
+    EXPECT_TRUE(rich.runner.runLine("restore " + path)) << rich.out.str();
+    EXPECT_EQ(rich.host.scene()->name(), "Luces");
+    EXPECT_EQ(rich.runner.budgetLeft(), 0);
+    std::filesystem::remove(path);
+}
+
+// The help is what a script's author plans by: it must give the costs the
+// runner charges.
+TEST(ScriptRunnerWork, TheHelpGivesTheRealCosts) {
+    const std::string help(scriptHelp);
+    for (const auto& [what, cost] : std::initializer_list<std::pair<const char*, std::int64_t>>{
+             {"units of work", ScriptRunner::defaultBudget},
+             {"a dump", ScriptRunner::dumpCost},
+             {"a load, a press or a type", ScriptRunner::pressCost},
+             {"A refused line, whatever the reason, costs", ScriptRunner::refusedCost},
+             {"A save\nor a restore costs", ScriptRunner::fileCost},
+             {"each press the computer makes", ScriptRunner::searchCost}}) {
+        const std::size_t at = help.find(what);
+        ASSERT_NE(at, std::string::npos) << what;
+        EXPECT_NE(help.find(std::to_string(cost), at > 40 ? at - 40 : 0), std::string::npos)
+            << "the help gives no " << cost << " near \"" << what << "\"";
+        EXPECT_LT(help.find(std::to_string(cost), at > 40 ? at - 40 : 0), at + 120) << what;
+    }
+    EXPECT_EQ(ScriptRunner::byteCost, 1) << "the help says 1 more for each byte";
+    EXPECT_EQ(ScriptRunner::frameCost, 1) << "the help says a frame costs 1";
 }
 
 TEST(ScriptRunnerWork, TypingSpendsTheBudget) {

@@ -206,14 +206,15 @@ TEST(QuinceScript, AnOverLongLineIsOneShortErrorAndTheNextLineRuns) {
 }
 
 // A few bytes must not buy unbounded time: a frame count past what is left
-// of the work budget is refused whole, and a dump that fits still runs.
+// of the work budget is refused whole (for a little of what is left), and a
+// dump that fits still runs.
 TEST(QuinceScript, ManyFramesStopAtTheWorkBudget) {
     const TempFile script("frame 1000000\nframe 1000000\nframe 1000000\nframe 1000000\n"
-                          "frame 999900\nframe 1000000\ndump\n");
+                          "frame 999890\nframe 1000000\ndump\n");
     const ToolRun run = runTool(script.path);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, R"({"error": "line 6: over the work bound: this line needs 1000000 units )"
-                       R"(and the script has 100 left of 5000000"})"
+                       R"(and the script has 110 left of 5000000"})"
                        "\n"
                        R"({"scene": "Intro", "opened": [], "fields": {}})"
                        "\n");
