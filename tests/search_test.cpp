@@ -130,7 +130,15 @@ TEST_F(SearchTest, AStoppedSearchReturnsAtOnceAndChangesNothing) {
         {"Molino", {}, SearchRequest::Kind::Move},
         {"Papa", {}, SearchRequest::Kind::Move},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // And every other engine, from its first position, move and hint alike.
+    for (const GameEntry& row : gameTable()) {
+        if (row.engine) {
+            all.push_back({row.scene.data(), {}, SearchRequest::Kind::Move});
+            all.push_back({row.scene.data(), {}, SearchRequest::Kind::Hint});
+        }
+    }
+    for (const Case& c : all) {
         load(c.scene);
         session.frame();
         drop(c.columns);
@@ -142,9 +150,16 @@ TEST_F(SearchTest, AStoppedSearchReturnsAtOnceAndChangesNothing) {
         StopFlag flag;
         flag.stop();
         const auto start = Clock::now();
+        Advice answer;
         {
             const StopScope scope(flag);
-            body();
+            answer = body();
+        }
+        // No answer, or one the scene can take: never a press made up of
+        // what a search left half done.
+        if (answer.press) {
+            EXPECT_NE(host.scene()->findButton(*answer.press), nullptr)
+                << c.scene << ": " << *answer.press;
         }
         EXPECT_LT(millisecondsSince(start), promptMs)
             << c.scene << ": the search went on after it was told to stop";

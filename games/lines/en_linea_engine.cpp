@@ -724,6 +724,9 @@ public:
                 EnLineaSolver solver;
                 column = perfectDrop(b, solver).column;
             }
+            // A search told to stop gives up with no drop at all.
+            if (column < 0 || column >= enLineaColumnas)
+                return std::nullopt;
             return std::string(EnLinea::columnOperations[static_cast<std::size_t>(column)].name);
         };
     }
