@@ -1,57 +1,206 @@
 #include "play/storage.hpp"
 
+#include "shell/utf8.hpp"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace quince::play {
+namespace {
 
-std::string writeFileAtomically(const std::filesystem::path& path, std::string_view text) {
-    const std::filesystem::path temporary = path.string() + ".new";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return "cannot write " + temporary.string() + ": " + std::strerror(errno);
-    std::string error;
-    for (std::size_t done = 0; done < text.size() && error.empty();) {
+std::string shown(const std::filesystem::path& path) {
+    return utf8::printable(path.string());
+}
+
+// Gives 0, or errno.
+int writeAll(int fd, std::string_view text) {
+    for (std::size_t done = 0; done < text.size();) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            error =
-                "cannot write " + temporary.string() + ": " + std::strerror(n < 0 ? errno : EIO);
-        else
-            done += static_cast<std::size_t>(n);
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return EIO;
+        done += static_cast<std::size_t>(n);
     }
-    // On disk before the rename, or a power cut could leave an empty file
-    // under the good name.
-    if (error.empty() && ::fsync(fd) != 0)
-        error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-    if (::close(fd) != 0 && error.empty())
-        error = "cannot write " + temporary.string() + ": " + std::strerror(errno);
-    if (error.empty() && std::rename(temporary.c_str(), path.c_str()) != 0)
-        error = "cannot replace " + path.string() + ": " + std::strerror(errno);
-    if (!error.empty())
+    return 0;
+}
+
+// Into something that is not a plain file (/dev/stdout, a pipe), straight.
+int writeInPlace(const std::string& path, std::string_view text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    // Blocking again once open: a pipe that is slow to read is still written whole.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int error = writeAll(fd, text);
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return error ? error : closed;
+}
+
+// Under a name of this process's and this call's own in the same folder,
+// renamed over the target only when complete and on the disk: two writers at
+// once (two windows on one folder) each publish a whole file of theirs.
+int replaceFile(const std::string& path, std::string_view text, const struct stat* old) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    static std::atomic<unsigned> serial{0};
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = folder + "." + base + "." + std::to_string(::getpid()) + "-" +
+                    std::to_string(serial++) + ".tmp";
+        // 0666 as for any new file: the umask, not this code, decides.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return errno;
+    }
+    if (fd < 0)
+        return EEXIST;
+    int error = old && ::fchmod(fd, old->st_mode & 07777) != 0 ? errno : 0;
+    if (!error)
+        error = writeAll(fd, text);
+    // Some file systems report a full disk only when the data goes out, and
+    // a power cut must not leave an empty file under the good name.
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error)
         ::unlink(temporary.c_str());
     return error;
 }
 
+} // namespace
+
+std::string writeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                NotAFile other) {
+    const std::string cannot = "cannot write " + shown(path) + ": ";
+    if (path.empty())
+        return "cannot write a file without a name";
+    std::string target = path.string();
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // What the link points to is replaced, not the link.
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (!real)
+            return cannot + std::strerror(errno);
+        target = real;
+        std::free(real);
+    }
+    int error = 0;
+    if (::stat(target.c_str(), &st) != 0)
+        error = errno == ENOENT ? replaceFile(target, text, nullptr) : errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    else if (S_ISREG(st.st_mode))
+        error = replaceFile(target, text, &st);
+    else if (other == NotAFile::WriteInPlace)
+        error = writeInPlace(target, text);
+    else
+        return cannot +
+               "it is not a plain file (a device, a FIFO or a socket), and is left as it is";
+    return error ? cannot + std::strerror(error) : "";
+}
+
+PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap) {
+    PlainFile out;
+    const auto fail = [&](PlainFile::Status status, const std::string& why) {
+        out.status = status;
+        out.problem = why;
+        return out;
+    };
+    // Without blocking: opening a FIFO to read would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return out;
+        return fail(PlainFile::Status::Unreadable,
+                    std::string("cannot be read: ") + std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return fail(PlainFile::Status::NotAFile,
+                    folder ? "is a folder, not a file"
+                           : "is not a plain file (a device, a FIFO or a socket)");
+    }
+    std::string text(std::min<std::size_t>(cap + 1, static_cast<std::size_t>(st.st_size) + 1),
+                     '\0');
+    std::size_t got = 0;
+    int error = 0;
+    // The size can change while it is read (another writer): read to the end
+    // or to one byte past the cap, whichever comes first.
+    while (got <= cap) {
+        if (got == text.size())
+            text.resize(std::min(cap + 1, text.size() * 2 + 4096));
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (error)
+        return fail(PlainFile::Status::Unreadable,
+                    std::string("cannot be read: ") + std::strerror(error));
+    if (got > cap)
+        return fail(PlainFile::Status::TooLarge,
+                    "is larger than the " + std::to_string(cap) + " bytes a saved text may hold");
+    text.resize(got);
+    out.status = PlainFile::Status::Read;
+    out.text = std::move(text);
+    return out;
+}
+
+bool FolderStorage::leftAlone(std::string_view name) const {
+    return std::find(leftAlone_.begin(), leftAlone_.end(), name) != leftAlone_.end();
+}
+
 std::optional<std::string> FolderStorage::read(std::string_view name) {
-    std::ifstream in(pathOf(name), std::ios::binary);
-    if (!in)
+    if (leftAlone(name))
         return std::nullopt;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    PlainFile file = readPlainFile(pathOf(name), maxText);
+    switch (file.status) {
+    case PlainFile::Status::Read:
+        return std::move(file.text);
+    case PlainFile::Status::Missing:
         return std::nullopt;
-    return text;
+    case PlainFile::Status::TooLarge:
+        setAside(name, "it is larger than any text of ours");
+        return std::nullopt;
+    case PlainFile::Status::NotAFile:
+    case PlainFile::Status::Unreadable:
+        break;
+    }
+    std::fprintf(stderr, "quince: %s %s; it is left as it is, and nothing is kept there\n",
+                 shown(pathOf(name)).c_str(), file.problem.c_str());
+    leftAlone_.emplace_back(name);
+    return std::nullopt;
 }
 
 bool FolderStorage::write(std::string_view name, std::string_view text) {
+    if (leftAlone(name))
+        return false;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     const std::string error = writeFileAtomically(pathOf(name), text);
@@ -65,8 +214,13 @@ bool FolderStorage::write(std::string_view name, std::string_view text) {
 }
 
 void FolderStorage::remove(std::string_view name) {
-    std::error_code ec;
-    std::filesystem::remove(pathOf(name), ec);
+    if (leftAlone(name))
+        return;
+    // Only a plain file of ours: a link is removed, never what it points to.
+    struct stat st {};
+    const std::filesystem::path path = pathOf(name);
+    if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        ::unlink(path.c_str());
 }
 
 void FolderStorage::setAside(std::string_view name, std::string_view why) {
@@ -74,9 +228,10 @@ void FolderStorage::setAside(std::string_view name, std::string_view why) {
     const std::filesystem::path aside = path.string() + ".bad";
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
-    std::fprintf(stderr, "quince: the saved game %s is damaged (%.*s); it is kept as %s\n",
-                 path.c_str(), static_cast<int>(why.size()), why.data(),
-                 ec ? path.c_str() : aside.c_str());
+    std::fprintf(stderr, "quince: the saved game %s is damaged (%s); %s\n", shown(path).c_str(),
+                 utf8::printable(why).c_str(),
+                 ec ? ("it could not be set aside: " + ec.message()).c_str()
+                    : ("it is kept as " + shown(aside)).c_str());
 }
 
 } // namespace quince::play

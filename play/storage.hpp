@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince::play {
 
@@ -20,13 +21,42 @@ public:
     virtual void setAside(std::string_view name, std::string_view why) = 0;
 };
 
-// Writes `text` to a new file beside `path` and renames it over `path` once
-// it is complete and on disk; an empty string, or what went wrong.
-std::string writeFileAtomically(const std::filesystem::path& path, std::string_view text);
+// What a write does with a target that is there but is no plain file.
+enum class NotAFile {
+    Refuse,       // a saved game: a device, a FIFO or a socket is never written
+    WriteInPlace, // a picture: /dev/stdout or a pipe takes the bytes as they are
+};
 
-// Files in one folder, made when first written to.
+// Writes `text` to a new file of its own beside `path` (beside the file a link
+// at `path` points to: the link stays a link) and renames it over once it is
+// complete and on disk, so that a crash, a full disk or a second writer at
+// the same moment never leaves a half-written file under the name. A folder
+// is refused, and so is anything else that is not a plain file unless `other`
+// says otherwise. An empty string, or what went wrong, with the path
+// printable.
+std::string writeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                NotAFile other = NotAFile::Refuse);
+
+// A plain file read whole, up to `cap` bytes: opened without blocking, and
+// never read at all when it is a folder, a FIFO or a device (a link to
+// /dev/zero included).
+struct PlainFile {
+    enum class Status { Read, Missing, NotAFile, Unreadable, TooLarge };
+    Status status = Status::Missing;
+    std::string text;    // when Read
+    std::string problem; // otherwise (not when Missing): "is a folder, not a file" ...
+};
+PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap);
+
+// Files in one folder, made when first written to. A name that turns out not
+// to be a readable plain file (a folder, a FIFO, a device, a file of mode
+// 000) is reported once and then left alone: never read again, never written
+// over, never removed, as it is not ours to touch.
 class FolderStorage : public Storage {
 public:
+    // Nothing this large is a text of ours; one is set aside unread.
+    static constexpr std::size_t maxText = 1024 * 1024;
+
     explicit FolderStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::optional<std::string> read(std::string_view name) override;
@@ -37,8 +67,11 @@ public:
     std::filesystem::path pathOf(std::string_view name) const { return folder_ / name; }
 
 private:
+    bool leftAlone(std::string_view name) const;
+
     std::filesystem::path folder_;
     bool complained_ = false; // one line on a failing disk, not one a step
+    std::vector<std::string> leftAlone_;
 };
 
 } // namespace quince::play

@@ -222,18 +222,15 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
             return fail("restore needs a file name");
         if (!afford(fileCost))
             return false;
-        std::ifstream file{std::string(argument), std::ios::binary};
-        if (!file)
-            return fail("cannot read " + quoted(argument) + ": " + std::strerror(errno));
-        // A save is small; anything much larger is not one, and is not read whole.
-        constexpr std::size_t maxSave = 16 * 1024 * 1024;
-        std::string text(maxSave + 1, '\0');
-        file.read(text.data(), static_cast<std::streamsize>(text.size()));
-        if (file.bad())
-            return fail("cannot read " + quoted(argument));
-        text.resize(static_cast<std::size_t>(file.gcount()));
-        if (text.size() > maxSave)
-            return fail(quoted(argument) + " is too large to be a saved game");
+        // A plain file, read without blocking and up to the size the app
+        // itself reads: a FIFO or a device is never waited on or read.
+        const play::PlainFile file =
+            play::readPlainFile(std::string(argument), play::FolderStorage::maxText);
+        if (file.status == play::PlainFile::Status::Missing)
+            return fail("cannot read " + quoted(argument) + ": " + std::strerror(ENOENT));
+        if (file.status != play::PlainFile::Status::Read)
+            return fail(quoted(argument) + " " + file.problem);
+        const std::string& text = file.text;
         // Every byte is a part of the game to build again.
         if (!spend(fileCost + static_cast<std::int64_t>(text.size()) * byteCost))
             return false;

@@ -95,4 +95,48 @@ std::string keepIf(std::string_view text, bool (*keep)(char32_t)) {
     return out;
 }
 
+std::string printable(std::string_view text) {
+    std::string out;
+    const auto escape = [&out](unsigned char byte) {
+        constexpr const char* hex = "0123456789abcdef";
+        out += "\\x";
+        out += hex[byte >> 4];
+        out += hex[byte & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        bool whole = length > 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = code << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        whole = whole && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF;
+        if (!whole) {
+            escape(lead);
+            ++i;
+            continue;
+        }
+        const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
+        for (std::size_t k = 0; k < length; ++k) {
+            if (control)
+                escape(static_cast<unsigned char>(text[i + k]));
+            else if (text[i + k] == '\\')
+                out += "\\\\";
+            else
+                out += text[i + k];
+        }
+        i += length;
+    }
+    return out;
+}
+
 } // namespace quince::utf8

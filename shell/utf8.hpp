@@ -22,4 +22,9 @@ std::string_view dropLast(std::string_view text);
 // Well-formed text with only the code points for which `keep` is true.
 std::string keepIf(std::string_view text, bool (*keep)(char32_t));
 
+// Any text, safe to print on a terminal: an escape sequence in a file name or
+// an argument must not reach it as one. Control characters and bytes that are
+// not UTF-8 come out as \xNN (a backslash as \\); other text as it is.
+std::string printable(std::string_view text);
+
 } // namespace quince::utf8

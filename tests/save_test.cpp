@@ -292,7 +292,10 @@ TEST(AtomicWrite, AWriteCutOffKeepsTheOldFileAndLeavesNoTemporary) {
     std::ifstream in(path);
     std::string kept((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(kept, "old save\n");
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".new"));
+    std::size_t entries = 0; // no temporary file left beside it
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
     std::filesystem::remove_all(dir);
 }
 
