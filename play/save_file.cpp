@@ -7,6 +7,43 @@
 #include <limits>
 
 namespace quince::play {
+
+std::string escapeLine(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool unescapeLine(std::string_view in, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (++i == in.size())
+            return false;
+        if (in[i] == '\\')
+            out += '\\';
+        else if (in[i] == 'n')
+            out += '\n';
+        else if (in[i] == 'r')
+            out += '\r';
+        else
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr std::string_view magic = "quince-save 1";
@@ -23,21 +60,6 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return hash;
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string number(float f) {
     // Nine significant digits bring every float back exactly.
     char buffer[32];
@@ -47,7 +69,7 @@ std::string number(float f) {
 
 std::string elementLine(const ElementState& e) {
     return std::string(e.shown ? "1" : "0") + ' ' + number(e.colour.r) + ' ' + number(e.colour.g) +
-           ' ' + number(e.colour.b) + ' ' + number(e.colour.a) + ' ' + escaped(e.text) + '\n';
+           ' ' + number(e.colour.b) + ' ' + number(e.colour.a) + ' ' + escapeLine(e.text) + '\n';
 }
 
 std::string gameLine(const std::vector<std::int32_t>& game) {
@@ -122,27 +144,6 @@ bool parseFloat(std::string_view w, float& out) {
     return errno == 0 && end == s.c_str() + s.size() && out >= 0 && out <= 1;
 }
 
-bool unescape(std::string_view in, std::string& out) {
-    out.clear();
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '\\') {
-            out += in[i];
-            continue;
-        }
-        if (++i == in.size())
-            return false;
-        if (in[i] == '\\')
-            out += '\\';
-        else if (in[i] == 'n')
-            out += '\n';
-        else if (in[i] == 'r')
-            out += '\r';
-        else
-            return false;
-    }
-    return true;
-}
-
 bool parseElement(std::string_view s, ElementState& e) {
     const std::string_view shown = word(s);
     if (shown != "0" && shown != "1")
@@ -150,7 +151,7 @@ bool parseElement(std::string_view s, ElementState& e) {
     e.shown = shown == "1";
     return parseFloat(word(s), e.colour.r) && parseFloat(word(s), e.colour.g) &&
            parseFloat(word(s), e.colour.b) && parseFloat(word(s), e.colour.a) &&
-           unescape(s, e.text);
+           unescapeLine(s, e.text);
 }
 
 bool parseGame(std::string_view s, std::vector<std::int32_t>& game) {

@@ -37,6 +37,11 @@ struct SavedGame {
 //   checksum 0123456789abcdef
 std::string writeSave(const SavedGame& game);
 
+// A text on one line: backslashes, line feeds and carriage returns escaped,
+// and back again (false for an escape that is none of those).
+std::string escapeLine(std::string_view text);
+bool unescapeLine(std::string_view in, std::string& out);
+
 // The saved game, or nothing with the reason in `why`: another format or
 // version, a file cut short, a wrong checksum, any line out of place.
 std::optional<SavedGame> readSave(std::string_view text, std::string* why = nullptr);

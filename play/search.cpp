@@ -119,39 +119,6 @@ namespace {
 
 constexpr std::string_view requestHeader = "quince-search 1\n";
 
-// Texts in an answer are one line each: a line end or a backslash is escaped.
-std::string escapeLine(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::optional<std::string> unescapeLine(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size())
-            return std::nullopt;
-        if (text[i] == '\\')
-            out += '\\';
-        else if (text[i] == 'n')
-            out += '\n';
-        else
-            return std::nullopt;
-    }
-    return out;
-}
-
 std::string_view nextLine(std::string_view& text) {
     const auto end = text.find('\n');
     const std::string_view line = text.substr(0, end);
@@ -239,10 +206,10 @@ std::optional<Advice> readAdvice(std::string_view text) {
     Advice advice;
     const std::string_view press = nextLine(text);
     if (press.starts_with("press ")) {
-        auto op = unescapeLine(press.substr(6));
-        if (!op)
+        std::string op;
+        if (!unescapeLine(press.substr(6), op))
             return std::nullopt;
-        advice.press = std::move(*op);
+        advice.press = std::move(op);
     } else if (press != "none") {
         return std::nullopt;
     }
@@ -253,11 +220,8 @@ std::optional<Advice> readAdvice(std::string_view text) {
     const std::string_view typed = nextLine(text), note = nextLine(text);
     if (!typed.starts_with("text ") || !note.starts_with("note ") || !text.empty())
         return std::nullopt;
-    auto t = unescapeLine(typed.substr(5)), n = unescapeLine(note.substr(5));
-    if (!t || !n)
+    if (!unescapeLine(typed.substr(5), advice.text) || !unescapeLine(note.substr(5), advice.note))
         return std::nullopt;
-    advice.text = std::move(*t);
-    advice.note = std::move(*n);
     return advice;
 }
 
