@@ -1,10 +1,19 @@
 #include "play/history.hpp"
 
+#include <algorithm>
+
 namespace quince::play {
 
 void History::step(Snapshot before) {
     past_.push_back(std::move(before));
     future_.clear(); // a new step forgets the ones taken back
+    if (past_.size() > maxSteps)
+        forgetOldest(past_.size() - maxSteps);
+}
+
+void History::forgetOldest(std::size_t count) {
+    past_.erase(past_.begin(),
+                past_.begin() + static_cast<std::ptrdiff_t>(std::min(count, past_.size())));
 }
 
 bool History::undo(Scene& scene) {
@@ -37,6 +46,11 @@ void History::clear() {
 void History::adopt(std::vector<Snapshot> past, std::vector<Snapshot> future) {
     past_ = std::move(past);
     future_ = std::move(future);
+    if (past_.size() > maxSteps)
+        forgetOldest(past_.size() - maxSteps);
+    if (future_.size() > maxSteps) // the next to redo is last: the farthest go
+        future_.erase(future_.begin(),
+                      future_.begin() + static_cast<std::ptrdiff_t>(future_.size() - maxSteps));
 }
 
 } // namespace quince::play

@@ -2,6 +2,7 @@
 
 #include "play/snapshot.hpp"
 
+#include <cstddef>
 #include <vector>
 
 namespace quince::play {
@@ -13,6 +14,10 @@ namespace quince::play {
 // the state undo took the scene from, random draws and all.
 class History {
 public:
+    // Steps kept to undo, the oldest forgotten first: a long session stays
+    // within memory and within what a save may hold.
+    static constexpr std::size_t maxSteps = 10'000;
+
     // An input took the scene from `before` to something else.
     void step(Snapshot before);
 
@@ -29,6 +34,8 @@ public:
     const std::vector<Snapshot>& past() const { return past_; }
     const std::vector<Snapshot>& future() const { return future_; }
     void adopt(std::vector<Snapshot> past, std::vector<Snapshot> future);
+    // Forgets the `count` oldest steps.
+    void forgetOldest(std::size_t count);
 
 private:
     std::vector<Snapshot> past_;

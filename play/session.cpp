@@ -233,8 +233,20 @@ std::optional<std::string> Session::saveText() {
     const Scene* scene = host_.scene();
     if (!scene || !inGame_)
         return std::nullopt;
-    return writeSave(
-        {scene->name(), savedPlayers(), capture(*scene), history_.past(), history_.future()});
+    return saveOf(*scene, capture(*scene));
+}
+
+// The save as the reader will take it: within Storage::maxText, the oldest
+// steps going first (from the history too, so that what is saved is what
+// undo can reach).
+std::string Session::saveOf(const Scene& scene, const Snapshot& now) {
+    std::string text =
+        writeSave({scene.name(), savedPlayers(), now, history_.past(), history_.future()});
+    while (text.size() > Storage::maxText && history_.canUndo()) {
+        history_.forgetOldest(std::max<std::size_t>(1, history_.past().size() / 8));
+        text = writeSave({scene.name(), savedPlayers(), now, history_.past(), history_.future()});
+    }
+    return text;
 }
 
 // Called after an input and after each frame that follows one, until a frame
@@ -253,8 +265,7 @@ void Session::saveIfChanged() {
         saveDue_ = false;
         return;
     }
-    storage_->write(saveName, writeSave({scene->name(), savedPlayers(), now, history_.past(),
-                                         history_.future()}));
+    storage_->write(saveName, saveOf(*scene, now));
     lastSaved_ = std::move(now);
 }
 

@@ -169,6 +169,7 @@ private:
     void resume();
     void resumeInto(Scene& scene);
     void saveIfChanged();
+    std::string saveOf(const Scene& scene, const Snapshot& now);
     std::array<std::int32_t, 2> savedPlayers() const;
     void moveRing(Key direction, bool backwards);
     // Runs an input and keeps the state before it as a step when it changed the scene.

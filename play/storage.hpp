@@ -12,6 +12,10 @@ namespace quince::play {
 // browser's local storage in the page, memory in tests.
 class Storage {
 public:
+    // No text of ours is larger: a save that would be is cut to fit (its
+    // oldest steps go), and a file larger is none of ours.
+    static constexpr std::size_t maxText = 1024 * 1024;
+
     virtual ~Storage() = default;
     virtual std::optional<std::string> read(std::string_view name) = 0;
     // Whole or not at all: a crash at any moment leaves the last good text.
@@ -48,15 +52,13 @@ struct PlainFile {
 };
 PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap);
 
-// Files in one folder, made when first written to. A name that turns out not
+// Files in one folder, made when first written to; one larger than maxText is
+// set aside unread. A name that turns out not
 // to be a readable plain file (a folder, a FIFO, a device, a file of mode
 // 000) is reported once and then left alone: never read again, never written
 // over, never removed, as it is not ours to touch.
 class FolderStorage : public Storage {
 public:
-    // Nothing this large is a text of ours; one is set aside unread.
-    static constexpr std::size_t maxText = 1024 * 1024;
-
     explicit FolderStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::optional<std::string> read(std::string_view name) override;

@@ -248,6 +248,48 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
     }
 }
 
+// A long session keeps the last 10,000 steps, the oldest forgotten first, and
+// its save stays within what the reader takes and comes back whole.
+TEST_F(ResumeTest, TheHistoryIsCappedAndItsSaveFitsTheReader) {
+    // Without storage, so as not to write 10,000 saves on the way.
+    load("Intro");
+    play::Session session(host, platform);
+    session.press("Tateti");
+    session.frame();
+    // Round after round of Tatetí: every mark a step, every new round one too.
+    std::size_t steps = 0;
+    for (int round = 0; steps < play::History::maxSteps + 50; ++round) {
+        for (const char* cell : {"circulo1", "circulo4", "circulo2", "circulo5", "circulo3"}) {
+            session.press(cell);
+            session.frame();
+            ++steps;
+        }
+        session.frame();
+        session.press("Siguiente");
+        session.frame();
+        ++steps;
+    }
+    EXPECT_EQ(session.history().past().size(), play::History::maxSteps);
+    // Ten thousand of these steps make more than a save may hold: it keeps
+    // the latest that fit, and so does the history it was made from.
+    const std::optional<std::string> saved = session.saveText();
+    ASSERT_TRUE(saved);
+    EXPECT_LE(saved->size(), play::Storage::maxText);
+    const std::size_t kept = session.history().past().size();
+    EXPECT_GT(kept, play::History::maxSteps / 4);
+    SimulatedPlatform p;
+    Host h(p, sceneTable());
+    h.load("Intro");
+    play::Session again(h, p);
+    std::string why;
+    ASSERT_TRUE(again.resumeFrom(*saved, &why)) << why;
+    EXPECT_EQ(dumpState(h, p), dump());
+    std::size_t undone = 0;
+    while (again.undo())
+        ++undone;
+    EXPECT_EQ(undone, kept);
+}
+
 TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {
     {
         Restart first(storage);
