@@ -644,6 +644,97 @@ TEST(CuLineaEngine, SolverAndDificilAgreeWithAPlainSearchNearTheEnd) {
     EXPECT_EQ(values.size(), 3u);
 }
 
+// Whether the side not to move could complete four at an empty place of row
+// 0, 2 or 4 of the one odd column (places counted from 0 at the bottom).
+bool threatAtAnEvenPlace(Grid& g) {
+    for (std::size_t c = 0; c < 7; ++c) {
+        if (g.height[c] % 2 == 0)
+            continue;
+        for (int r = g.height[c] + 1; r < 6; r += 2) {
+            const std::size_t k = 6 * c + static_cast<std::size_t>(r);
+            g.cell[k] = 3 - g.side;
+            const bool four = g.fourThrough(static_cast<int>(c), r);
+            g.cell[k] = 0;
+            if (four)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Grids whose columns' parity lets one side answer every drop in the same
+// column: every column even with the first side to move, or one odd column
+// with the second to move. The solver reads some of them off without a
+// search, so they are checked against the plain search, at both parities.
+TEST(CuLineaEngine, SolverAgreesWithAPlainSearchWhereTheColumnsParityDecides) {
+    std::unordered_map<std::string, int> memo;
+    Table<EnLinea> table("CuLinea");
+    struct Case {
+        int stones;
+        int oddColumns;
+    };
+    for (const Case k : {Case{28, 0}, Case{27, 1}}) {
+        std::map<int, int> values;
+        int found = 0;
+        for (Grid g : randomGrids(20000, k.stones, 17)) {
+            const auto odd =
+                std::count_if(g.height.begin(), g.height.end(), [](int h) { return h % 2 == 1; });
+            if (odd != k.oddColumns || found == 120)
+                continue;
+            if (k.oddColumns == 1 && !threatAtAnEvenPlace(g)) {
+                continue; // the odd column's rule needs the first side's threat there
+            }
+            ++found;
+            const int truth = oracle(g, memo);
+            ++values[truth];
+            setUp(table.game(), g);
+            const auto board = EnLineaBoard::fromGame(table.game());
+            ASSERT_TRUE(board);
+            EnLineaSolver solver(18, 1);
+            EXPECT_EQ(*solver.solve(*board, true), truth) << k.stones << " stones";
+            const int exact = *solver.solve(*board);
+            EXPECT_EQ((exact > 0) - (exact < 0), truth) << "exact score " << exact;
+        }
+        EXPECT_EQ(found, 120) << k.stones << " stones";
+        // Lost grids, which a wrong rule would make of won or drawn ones, and
+        // others.
+        EXPECT_TRUE(values.contains(-1) && values.size() >= 2) << k.stones << " stones";
+    }
+}
+
+// Grids off the book that take more than a few thousand nodes, where the
+// solver shares the search among threads: the drop and the value are the
+// ones a search on one thread finds, whatever the number of threads (a lost
+// grid's drop too, with no budget for its slowest loss).
+TEST(CuLineaEngine, DificilsDropDoesNotDependOnTheThreads) {
+    RandomSource random(41);
+    int split = 0;
+    for (int tried = 0; split < 12 && tried < 400; ++tried) {
+        EnLineaBoard b;
+        const int stones = random.randomBetween(9, 15);
+        while (b.moves() < stones && !b.over()) {
+            int c = random.randomBetween(0, 7);
+            while (!b.canDrop(c))
+                c = (c + 1) % 7;
+            b.drop(c);
+        }
+        if (b.over() || b.canWinNow() || b.safeMoves() == 0)
+            continue;
+        EnLineaSolver alone(18, 1);
+        const EnLineaDrop one = perfectDrop(b, alone, {.lossBudget = 0});
+        if (alone.nodes() < 100'000)
+            continue; // settled before any helper starts
+        ++split;
+        for (const int threads : {2, 5}) {
+            EnLineaSolver team(18, threads);
+            const EnLineaDrop many = perfectDrop(b, team, {.lossBudget = 0});
+            EXPECT_EQ(many.value, one.value) << std::hex << b.key() << " on " << threads;
+            EXPECT_EQ(many.column, one.column) << std::hex << b.key() << " on " << threads;
+        }
+    }
+    EXPECT_EQ(split, 12);
+}
+
 TEST(CuLineaEngine, TheBookKnowsTheOpening) {
     // The side that drops first wins with the centre only; beside it the
     // second side draws, and anywhere else it wins.

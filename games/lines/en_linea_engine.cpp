@@ -7,7 +7,10 @@
 
 #include <array>
 #include <limits>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace quince {
 
@@ -139,6 +142,59 @@ int valueOf(std::uint64_t entry) {
     return static_cast<int>(entry & 0x3f) - 32;
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The page has no threads to start (and may not catch the failure to).
+constexpr unsigned maxThreads = 1;
+#else
+constexpr unsigned maxThreads = 8;
+#endif
+// Nodes searched on one thread before helpers are called in: most positions
+// are settled in fewer, and starting threads costs more.
+constexpr std::uint64_t alone = 20'000;
+
+// Rows 0, 2 and 4 of every column.
+constexpr std::uint64_t evenRows = EnLineaBoard::bottom * 0b10101;
+
+// When every column holds an even number of stones, the side not to move can
+// answer each drop in the same column: it then takes every empty place of
+// rows 1, 3 and 5, the side to move every one of rows 0, 2 and 4, whatever
+// the order. So the side to move cannot win unless its stones and its places
+// make four, and loses if the other side's make four while its own do not.
+int oddThreatBound(const EnLineaBoard& b);
+int claimEvenBound(const EnLineaBoard& b) {
+    constexpr int none = EnLineaBoard::cells;
+    if (b.possible() & ~evenRows)
+        return oddThreatBound(b);
+    const std::uint64_t empty = EnLineaBoard::board & ~b.stones();
+    if (EnLineaBoard::hasFour(b.mine() | (empty & evenRows)))
+        return none;
+    const std::uint64_t theirs = b.mine() ^ b.stones();
+    return EnLineaBoard::hasFour(theirs | (empty & ~evenRows)) ? -1 : 0;
+}
+
+// The first side's winning parity, with the second to move: where one column
+// alone holds an odd number of stones and the first side has a threat in it
+// at row 2 or 4, the first side answers every drop in the same column. The
+// second side then takes rows 0, 2 and 4 of the other columns and the odd
+// rows of that column below the threat, until it must drop under the threat
+// itself; unless those make four for it, it loses.
+int oddThreatBound(const EnLineaBoard& b) {
+    constexpr int none = EnLineaBoard::cells;
+    const std::uint64_t odd = b.possible() & ~evenRows;
+    if (odd & (odd - 1))
+        return none;
+    const int c = std::countr_zero(odd) / (EnLineaBoard::height + 1);
+    const std::uint64_t col = EnLineaBoard::column(c);
+    const std::uint64_t theirs = b.mine() ^ b.stones();
+    const std::uint64_t threats = b.winningPlaces(theirs) & col & evenRows & ~(odd - 1);
+    if (!threats)
+        return none;
+    const std::uint64_t t = threats & (~threats + 1);
+    const std::uint64_t empty = EnLineaBoard::board & ~b.stones();
+    const std::uint64_t mineCells = (empty & evenRows & ~col) | (empty & col & ~evenRows & (t - 1));
+    return EnLineaBoard::hasFour(b.mine() | mineCells) ? none : -1;
+}
+
 } // namespace
 
 std::vector<int> enLineaMoveOrder(const EnLineaBoard& b, std::uint64_t moves) {
@@ -161,8 +217,14 @@ std::vector<int> enLineaMoveOrder(const EnLineaBoard& b, std::uint64_t moves) {
     return order;
 }
 
-EnLineaSolver::EnLineaSolver(int tableBits)
-    : table_(std::size_t{2} << tableBits), shift_(64 - tableBits) {}
+EnLineaSolver::EnLineaSolver(int tableBits, int threads)
+    : own_(std::size_t{2} << tableBits), table_(own_.data()), shift_(64 - tableBits),
+      threads_(threads > 0 ? std::min(threads, static_cast<int>(maxThreads))
+                           : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u,
+                                                         maxThreads))) {}
+
+EnLineaSolver::EnLineaSolver(const EnLineaSolver& lead, int id)
+    : table_(lead.table_), shift_(lead.shift_), threads_(1), useBook_(lead.useBook_), id_(id) {}
 
 void EnLineaSolver::clear() {
     forget();
@@ -171,16 +233,30 @@ void EnLineaSolver::clear() {
 }
 
 void EnLineaSolver::forget() {
-    std::fill(table_.begin(), table_.end(), 0);
+    std::fill(own_.begin(), own_.end(), 0);
 }
 
-const std::uint64_t* EnLineaSolver::find(std::uint64_t key) const {
-    const std::uint64_t* bucket = &table_[((key * 0x9E3779B97F4A7C15ULL) >> shift_) * 2];
+// The helpers of a search read and write the table while the others do: each
+// entry is one word, read and written whole, and holds its key, so a word
+// from another searcher is either the position's or ignored. (The compilers'
+// own atomic builtins: the page's library has no std::atomic_ref.)
+namespace {
+std::uint64_t loadEntry(const std::uint64_t& word) {
+    return __atomic_load_n(&word, __ATOMIC_RELAXED);
+}
+void storeEntry(std::uint64_t& word, std::uint64_t entry) {
+    __atomic_store_n(&word, entry, __ATOMIC_RELAXED);
+}
+} // namespace
+
+std::uint64_t EnLineaSolver::find(std::uint64_t key) const {
+    std::uint64_t* bucket = &table_[((key * 0x9E3779B97F4A7C15ULL) >> shift_) * 2];
     for (int i = 0; i < 2; ++i) {
-        if (bucket[i] != 0 && keyOf(bucket[i]) == key)
-            return &bucket[i];
+        const std::uint64_t entry = loadEntry(bucket[i]);
+        if (entry != 0 && keyOf(entry) == key)
+            return entry;
     }
-    return nullptr;
+    return 0;
 }
 
 void EnLineaSolver::store(std::uint64_t key, int moves, int value, bool lower) {
@@ -189,16 +265,162 @@ void EnLineaSolver::store(std::uint64_t key, int moves, int value, bool lower) {
     std::uint64_t* bucket = &table_[((key * 0x9E3779B97F4A7C15ULL) >> shift_) * 2];
     const std::uint64_t entry = static_cast<std::uint64_t>(moves) << 57 | key << 8 |
                                 (lower ? lowerFlag : 0) | static_cast<std::uint64_t>(value + 32);
-    if (bucket[0] == 0 || keyOf(bucket[0]) == key ||
-        (bucket[0] >> 57) >= static_cast<std::uint64_t>(moves))
-        bucket[0] = entry;
+    const std::uint64_t first = loadEntry(bucket[0]);
+    if (first == 0 || keyOf(first) == key || (first >> 57) >= static_cast<std::uint64_t>(moves))
+        storeEntry(bucket[0], entry);
     else
-        bucket[1] = entry;
+        storeEntry(bucket[1], entry);
+}
+
+int EnLineaSolver::search(const EnLineaBoard& b, int alpha, int beta) {
+    constexpr std::uint64_t unlimited = ~std::uint64_t{0};
+    // A budget of nodes must give the same answer on every machine, so a
+    // limited search keeps to one thread; so do the exact scores' windows,
+    // which only the loss's search asks for, on a budget.
+    lastDrop_ = -1;
+    if (threads_ <= 1 || limit_ != unlimited || beta != alpha + 1 || beta < 0 || beta > 1)
+        return negamax(b, alpha, beta);
+    limit_ = nodes_ + alone;
+    const int quick = negamax(b, alpha, beta);
+    limit_ = unlimited;
+    if (!stopped_ || StopScope::stopped())
+        return quick;
+    stopped_ = false;
+    const auto holds = split(b, beta);
+    if (!holds)
+        return 0; // told to stop: stopped_ stays set
+    return *holds ? beta : alpha;
+}
+
+// Whether the side to move reaches `bound`: whether it has a drop after which
+// every answer leaves it reaching `bound` again. Those grids two stones on
+// are searched on several threads at once, on the one table, the first
+// answer to each drop first; a drop is dropped as soon as one answer holds
+// it off, and the search ends as soon as one drop has held against them all.
+std::optional<bool> EnLineaSolver::split(const EnLineaBoard& b, int bound) {
+    struct Task {
+        EnLineaBoard grid;
+        int drop; // which of the root's
+        int rank; // of the answer
+    };
+    std::vector<Task> tasks;
+    std::array<int, 7> pending{};
+    int drops = 0;
+    bool won = false;
+    for (const int c : enLineaMoveOrder(b, b.safeMoves())) {
+        EnLineaBoard after = b;
+        after.drop(c);
+        const std::uint64_t answers = after.safeMoves();
+        if (!answers) {
+            won = true; // the opponent loses at once
+            break;
+        }
+        int rank = 0;
+        for (const int r : enLineaMoveOrder(after, answers)) {
+            EnLineaBoard grid = after;
+            grid.drop(r);
+            if (grid.canWinNow())
+                continue; // that answer loses at once
+            tasks.push_back({grid, drops, rank++});
+        }
+        pending[static_cast<std::size_t>(drops)] = rank;
+        if (rank == 0) {
+            won = true;
+            break;
+        }
+        ++drops;
+    }
+    if (won)
+        return true; // lastDrop_ stays unknown: the drops before may reach it too
+    if (drops == 0)
+        return false;
+    // The first answers to every drop first: one of them holds off most
+    // drops.
+    std::stable_sort(tasks.begin(), tasks.end(),
+                     [](const Task& x, const Task& y) { return x.rank < y.rank; });
+
+    std::array<std::atomic<bool>, 7> off{}; // a drop answered, or the search over
+    std::array<std::atomic<int>, 7> left{};
+    std::array<std::atomic<bool>, 7> refutedDrop{};
+    for (int d = 0; d < drops; ++d)
+        left[static_cast<std::size_t>(d)] = pending[static_cast<std::size_t>(d)];
+    std::atomic<int> refuted{0};
+    std::atomic<int> result{-1}; // -1 not known yet, else 0 or 1
+    std::atomic<std::size_t> next{0};
+    const auto conclude = [&](int value) {
+        int expected = -1;
+        result.compare_exchange_strong(expected, value);
+        for (auto& flag : off)
+            flag.store(true, std::memory_order_relaxed);
+    };
+    const auto work = [&](EnLineaSolver& worker) {
+        for (std::size_t i; (i = next++) < tasks.size() && result.load() < 0;) {
+            const Task& task = tasks[i];
+            std::atomic<bool>& flag = off[static_cast<std::size_t>(task.drop)];
+            if (flag.load(std::memory_order_relaxed))
+                continue;
+            worker.teamDone_ = &flag;
+            const bool reaches = worker.negamax(task.grid, bound - 1, bound) >= bound;
+            worker.teamDone_ = nullptr;
+            if (worker.stopped_) {
+                if (worker.id_ == 0 && (StopScope::stopped() || worker.nodes_ > worker.limit_)) {
+                    conclude(-2); // told to stop
+                    return;
+                }
+                worker.stopped_ = false;
+                continue; // its drop was settled meanwhile
+            }
+            if (!reaches) {
+                refutedDrop[static_cast<std::size_t>(task.drop)].store(true);
+                flag.store(true, std::memory_order_relaxed);
+                if (++refuted == drops)
+                    conclude(0);
+            } else if (--left[static_cast<std::size_t>(task.drop)] == 0) {
+                conclude(1);
+            }
+        }
+    };
+    std::vector<std::unique_ptr<EnLineaSolver>> helpers;
+    std::vector<std::thread> running;
+    for (int id = 1; id < threads_; ++id) {
+        helpers.push_back(std::unique_ptr<EnLineaSolver>(new EnLineaSolver(*this, id)));
+        try {
+            running.emplace_back([&work, &helper = *helpers.back()] { work(helper); });
+        } catch (const std::system_error&) {
+            helpers.pop_back(); // no thread to be had: fewer helpers
+            break;
+        }
+    }
+    work(*this);
+    for (std::thread& t : running)
+        t.join();
+    for (const auto& helper : helpers)
+        nodes_ += helper->nodes_;
+    const int value = result.load();
+    if (value < 0) {
+        stopped_ = true;
+        return std::nullopt;
+    }
+    stopped_ = false;
+    if (value == 1) {
+        // The drop that held, if every drop before it was held off.
+        const std::vector<int> order = enLineaMoveOrder(b, b.safeMoves());
+        for (int d = 0; d < drops; ++d) {
+            if (left[static_cast<std::size_t>(d)] == 0) {
+                lastDrop_ = order[static_cast<std::size_t>(d)];
+                break;
+            }
+            if (!refutedDrop[static_cast<std::size_t>(d)])
+                break;
+        }
+    }
+    return value == 1;
 }
 
 // The side to move cannot win with its next stone; the caller sees to that.
 int EnLineaSolver::negamax(const EnLineaBoard& b, int alpha, int beta) {
-    if (++nodes_ > limit_ || searchStopped(nodes_)) {
+    if (++nodes_ > limit_ || searchStopped(nodes_) ||
+        (teamDone_ && (nodes_ & 1023) == 0 && teamDone_->load(std::memory_order_relaxed))) {
         stopped_ = true;
         return 0;
     }
@@ -231,10 +453,15 @@ int EnLineaSolver::negamax(const EnLineaBoard& b, int alpha, int beta) {
             }
         }
     }
+    if (const int bound = claimEvenBound(b); bound < high) {
+        high = bound;
+        if (alpha >= high)
+            return high;
+    }
     const std::uint64_t key = b.key();
-    if (const std::uint64_t* found = find(key)) {
-        const int value = valueOf(*found);
-        if (*found & lowerFlag) {
+    if (const std::uint64_t found = find(key)) {
+        const int value = valueOf(found);
+        if (found & lowerFlag) {
             if (alpha < value) {
                 alpha = value;
                 if (alpha >= beta)
@@ -274,10 +501,10 @@ int EnLineaSolver::negamax(const EnLineaBoard& b, int alpha, int beta) {
         for (int i = 0; i < count; ++i) {
             EnLineaBoard next = b;
             next.play(moves[i]);
-            const std::uint64_t* found = find(next.key());
-            if (found && !(*found & lowerFlag) && -valueOf(*found) >= beta) {
-                store(key, b.moves(), -valueOf(*found), true);
-                return -valueOf(*found);
+            const std::uint64_t found = find(next.key());
+            if (found && !(found & lowerFlag) && -valueOf(found) >= beta) {
+                store(key, b.moves(), -valueOf(found), true);
+                return -valueOf(found);
             }
         }
     }
@@ -298,7 +525,7 @@ int EnLineaSolver::negamax(const EnLineaBoard& b, int alpha, int beta) {
 }
 
 std::optional<bool> EnLineaSolver::atLeast(const EnLineaBoard& b, int bound) {
-    const bool result = negamax(b, bound - 1, bound) >= bound;
+    const bool result = search(b, bound - 1, bound) >= bound;
     if (stopped_)
         return std::nullopt;
     return result;
@@ -315,11 +542,13 @@ std::optional<int> EnLineaSolver::solve(const EnLineaBoard& b, bool weak) {
     // positions lie and the searches are cheapest.
     while (low < high) {
         int mid = low + (high - low) / 2;
-        if (mid <= 0 && low / 2 < mid)
+        if (weak && low == -1 && high == 1)
+            mid = -1;
+        else if (mid <= 0 && low / 2 < mid)
             mid = low / 2;
         else if (mid >= 0 && high / 2 > mid)
             mid = high / 2;
-        const int r = negamax(b, mid, mid + 1);
+        const int r = search(b, mid, mid + 1);
         if (stopped_)
             return std::nullopt;
         if (r <= mid)
@@ -498,10 +727,27 @@ EnLineaDrop perfectDrop(const EnLineaBoard& b, EnLineaSolver& solver, EnLineaPla
     // their value without a search of every answer.
     if (!value && plan.book)
         value = valueAfterBook(b);
-    if (!value)
-        value = solver.solve(b, true);
-    if (!value)
-        return {-1, 0};
+    // The value by null windows, the draw first: a lost grid then needs one
+    // search. Where helpers split the work, the search also tells the first
+    // drop in the order that keeps the value.
+    int known = -1;
+    if (!value) {
+        const auto draw = solver.atLeast(b, 0);
+        if (!draw)
+            return {-1, 0};
+        if (*draw) {
+            const int drawDrop = solver.lastDrop();
+            const auto win = solver.atLeast(b, 1);
+            if (!win)
+                return {-1, 0};
+            value = *win ? 1 : 0;
+            known = *win ? solver.lastDrop() : drawDrop;
+        } else {
+            value = -1;
+        }
+    }
+    if (*value >= 0 && known >= 0)
+        return {known, *value};
     if (*value >= 0) {
         // A drop that holds the opponent below a win (for a win) or a draw.
         for (const int c : order) {

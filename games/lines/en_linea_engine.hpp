@@ -8,6 +8,7 @@
 #include "games/lines/bit_count.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -133,7 +134,12 @@ class EnLineaSolver {
 public:
     // A table of 2^bits buckets of two eight-byte entries. Small tables are
     // faster: the search is bound by memory, and a 4 MB one stays in cache.
-    explicit EnLineaSolver(int tableBits = 18);
+    // A search without a node limit that is not settled within a few
+    // thousand nodes goes on with `threads` searchers at once on the one
+    // table (0: one per core, up to eight; 1: this thread alone).
+    explicit EnLineaSolver(int tableBits = 18, int threads = 0);
+    EnLineaSolver(const EnLineaSolver&) = delete;
+    EnLineaSolver& operator=(const EnLineaSolver&) = delete;
 
     // The exact score, or with `weak` only its sign (-1, 0, 1); nullopt when
     // the node limit ran out first.
@@ -152,6 +158,9 @@ public:
     // instead of searching them; the book's maker searches them.
     void setUseBook(bool use) { useBook_ = use; }
     std::uint64_t nodeLimit() const { return limit_; }
+    // After atLeast found the bound reached: the first drop, in the order of
+    // enLineaMoveOrder, that reaches it, when the search learnt which; else -1.
+    int lastDrop() const { return lastDrop_; }
     std::uint64_t nodes() const { return nodes_; }
     // Forgets every position and resets the node count.
     void clear();
@@ -159,16 +168,29 @@ public:
     void forget();
 
 private:
+    // A helper of `lead`'s search, on its table.
+    EnLineaSolver(const EnLineaSolver& lead, int id);
+    // negamax, with helpers where that is allowed.
+    int search(const EnLineaBoard& board, int alpha, int beta);
+    std::optional<bool> split(const EnLineaBoard& board, int bound);
     int negamax(const EnLineaBoard& board, int alpha, int beta);
     void store(std::uint64_t key, int moves, int value, bool lower);
-    const std::uint64_t* find(std::uint64_t key) const;
+    // The entry of a key, or 0.
+    std::uint64_t find(std::uint64_t key) const;
 
-    std::vector<std::uint64_t> table_;
+    std::vector<std::uint64_t> own_;
+    std::uint64_t* table_; // own_, or the lead's for a helper
     int shift_;
+    int threads_;
     std::uint64_t nodes_ = 0;
     std::uint64_t limit_ = ~std::uint64_t{0};
     bool stopped_ = false;
     bool useBook_ = false;
+    // While searchers share the work: set once this one's work is no longer
+    // wanted; and which searcher this is (0 the one that called them in).
+    const std::atomic<bool>* teamDone_ = nullptr;
+    int id_ = 0;
+    int lastDrop_ = -1;
 };
 
 // The drops of a position in the order the solver tries them.
