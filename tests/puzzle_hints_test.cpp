@@ -676,16 +676,17 @@ struct PegCase {
     std::unique_ptr<Engine> (*engine)();
     std::vector<PegJump> (*jumps)(PegMask);
     PegPlan (*solve)(PegMask, PegBudget);
+    PegBudget budget; // the hint's
 };
 
 const PegCase& solitoCase() {
-    static const PegCase c{"Solito", PegModel(solitoBoard), makeSolitoEngine, solitoJumps,
-                           solveSolito};
+    static const PegCase c{"Solito",    PegModel(solitoBoard), makeSolitoEngine,
+                           solitoJumps, solveSolito,           solitoBudget};
     return c;
 }
 const PegCase& unoSoloCase() {
-    static const PegCase c{"UnoSolo", PegModel(unoSoloBoard), makeUnoSoloEngine, unoSoloJumps,
-                           solveUnoSolo};
+    static const PegCase c{"UnoSolo",    PegModel(unoSoloBoard), makeUnoSoloEngine,
+                           unoSoloJumps, solveUnoSolo,           unoSoloBudget};
     return c;
 }
 
@@ -924,6 +925,36 @@ TEST_P(PegHint, SmallPositionsAgreeWithExhaustiveSearch) {
     EXPECT_GT(seen[PegGoal::Centre], 10);
     EXPECT_GT(seen[PegGoal::OnePeg], 10);
     EXPECT_GT(seen[PegGoal::None], 10);
+}
+
+// A few random jumps in, a board can be past saving with no proof of it short
+// of a search to the end: then every search of a solve runs out, one after
+// the other, and together they must stay within the hint's total (each may
+// overstep by the one node that tells it it is out). Random games until one
+// such position has been solved.
+TEST_P(PegHint, ASolveLooksAtNoMoreThanItsTotal) {
+    const PegModel& model = board().model;
+    const PegBudget budget = board().budget;
+    std::mt19937 random(99);
+    bool reachedTheTotal = false;
+    for (int game = 0; game < 20 && !reachedTheTotal; ++game) {
+        PegMask pegs = model.full();
+        for (int jumps = 1; jumps <= 16 && !reachedTheTotal; ++jumps) {
+            const auto legal = model.legal(pegs);
+            if (legal.empty())
+                break;
+            auto pick = legal.begin();
+            std::advance(pick, static_cast<std::ptrdiff_t>(random() % legal.size()));
+            const auto [f, o, t] = *pick;
+            pegs = PegModel::apply(pegs, {f, o, t});
+            if (jumps % 4 != 0)
+                continue;
+            const PegPlan plan = board().solve(pegs, budget);
+            EXPECT_LE(plan.nodes, budget.total + 4) << "pegs " << pegs;
+            reachedTheTotal = plan.nodes >= budget.total;
+        }
+    }
+    EXPECT_TRUE(reachedTheTotal) << "no position of these games needed the whole total";
 }
 
 TEST_P(PegHint, WhereOnePegCannotBeReachedTheHintSaysSo) {

@@ -491,8 +491,8 @@ template <const auto& Board, const auto& Pagodas> class Beam {
     };
 
 public:
-    Beam(PegMask targets, std::size_t width)
-        : targets_(targets), width_(width), weights_(targets) {}
+    Beam(PegMask targets, std::size_t width, std::uint64_t budget)
+        : targets_(targets), width_(width), budget_(budget), weights_(targets) {}
 
     bool solve(PegMask pegs) {
         std::vector<std::vector<Entry>> layers;
@@ -508,7 +508,7 @@ public:
                 for (std::size_t j = 0; j < G::jumpCount; ++j) {
                     if (!canJump<Board>(layer[e].pegs, G::jumps[j]))
                         continue;
-                    if (searchStopped(++nodes_))
+                    if (++nodes_ > budget_ || searchStopped(nodes_))
                         return false;
                     const PegMask child = jumped(layer[e].pegs, G::jumps[j]);
                     const PegMask key = G::canonical(child);
@@ -561,6 +561,7 @@ public:
 private:
     PegMask targets_;
     std::size_t width_;
+    std::uint64_t budget_;
     W weights_;
     std::uint64_t nodes_ = 0;
     std::vector<PegJump> path_;
@@ -576,13 +577,20 @@ struct Reach {
     std::uint64_t nodes = 0;
 };
 
+// `left` is what the solve may still look at, all its searches together;
+// each search here takes its own budget or what is left, if less, and a
+// search cut short by it proves nothing, as one out of its own budget.
 template <const auto& Board, const auto& Pagodas>
-Reach reach(PegMask pegs, PegMask targets, PegBudget budget) {
+Reach reach(PegMask pegs, PegMask targets, PegBudget budget, std::uint64_t& left) {
     Reach r;
+    const auto spend = [&](std::uint64_t nodes) {
+        r.nodes += nodes;
+        left -= std::min(left, nodes);
+    };
     const auto depthFirst = [&](std::uint64_t nodes) {
-        DepthFirst<Board, Pagodas> search(targets, nodes);
+        DepthFirst<Board, Pagodas> search(targets, std::min(nodes, left));
         r.found = search.solve(pegs);
-        r.nodes += search.nodes();
+        spend(search.nodes());
         r.proved = !r.found && !search.outOfNodes();
         if (r.found)
             r.jumps = search.path();
@@ -591,16 +599,18 @@ Reach reach(PegMask pegs, PegMask targets, PegBudget budget) {
     if (depthFirst(budget.first))
         return r;
     for (const std::size_t width : {512, 4096}) {
-        Beam<Board, Pagodas> beam(targets, width);
+        if (left == 0)
+            return r;
+        Beam<Board, Pagodas> beam(targets, width, left);
         const bool found = beam.solve(pegs);
-        r.nodes += beam.nodes();
+        spend(beam.nodes());
         if (found) {
             r.found = true;
             r.jumps = beam.path();
             return r;
         }
     }
-    if (budget.last > 0 && std::popcount(pegs) <= budget.lastPegs)
+    if (budget.last > 0 && left > 0 && std::popcount(pegs) <= budget.lastPegs)
         depthFirst(budget.last);
     return r;
 }
@@ -614,9 +624,10 @@ template <const auto& Board, const auto& Pagodas> PegPlan solveOn(PegMask pegs, 
         return plan;
     }
     const std::uint32_t cls = G::classOf(pegs);
+    std::uint64_t left = budget.total;
     bool centreKnown = true;
     if (cls == G::holeClass(static_cast<std::size_t>(Board.centre))) {
-        const Reach r = reach<Board, Pagodas>(pegs, centre, budget);
+        const Reach r = reach<Board, Pagodas>(pegs, centre, budget, left);
         plan.nodes += r.nodes;
         if (r.found) {
             plan.goal = PegGoal::Centre;
@@ -636,8 +647,8 @@ template <const auto& Board, const auto& Pagodas> PegPlan solveOn(PegMask pegs, 
         return plan;
     // Where the long search could not settle the centre, it cannot settle the
     // other holes either: only the quick searches look for a way there.
-    const PegBudget rest = centreKnown ? budget : PegBudget{budget.first, 0, 0};
-    const Reach r = reach<Board, Pagodas>(pegs, targets, rest);
+    const PegBudget rest = centreKnown ? budget : PegBudget{budget.first, 0, 0, budget.total};
+    const Reach r = reach<Board, Pagodas>(pegs, targets, rest, left);
     plan.nodes += r.nodes;
     if (r.found) {
         plan.goal = PegGoal::OnePeg;
@@ -652,10 +663,16 @@ template <const auto& Board, const auto& Pagodas> PegPlan solveOn(PegMask pegs, 
 
 // The plans made lately, so that a player who follows the hints gets the next
 // jump of the same plan at once, and one who goes another way a new plan.
+// Positions with no way found are kept too: a hole marked there asks again
+// about the same pegs, and would wait as long for the same answer.
 class PlanMemory {
 public:
     std::optional<PegPlan> rest(PegMask pegs) {
         const std::lock_guard lock(mutex_);
+        for (const Unsettled& u : unsettled_) {
+            if (u.pegs == pegs && u.pegs != 0)
+                return PegPlan{u.goal, {}, 0};
+        }
         for (const Kept& k : kept_) {
             PegMask at = k.start;
             for (std::size_t i = 0; i < k.plan.jumps.size(); ++i) {
@@ -670,12 +687,17 @@ public:
         }
         return std::nullopt;
     }
-    void keep(PegMask pegs, const PegPlan& plan) {
-        if (plan.jumps.empty())
-            return;
+    // `whole`: the plan was made with the hint's whole budget. Where one made
+    // with less found no way, the whole budget might, so it is not kept.
+    void keep(PegMask pegs, const PegPlan& plan, bool whole) {
         const std::lock_guard lock(mutex_);
-        kept_[next_] = {pegs, plan};
-        next_ = (next_ + 1) % kept_.size();
+        if (!plan.jumps.empty()) {
+            kept_[next_] = {pegs, plan};
+            next_ = (next_ + 1) % kept_.size();
+        } else if (whole || plan.goal == PegGoal::None) {
+            unsettled_[nextUnsettled_] = {pegs, plan.goal};
+            nextUnsettled_ = (nextUnsettled_ + 1) % unsettled_.size();
+        }
     }
 
 private:
@@ -683,9 +705,15 @@ private:
         PegMask start = 0;
         PegPlan plan;
     };
+    struct Unsettled {
+        PegMask pegs = 0;
+        PegGoal goal = PegGoal::Unknown;
+    };
     std::mutex mutex_;
     std::array<Kept, 4> kept_{};
     std::size_t next_ = 0;
+    std::array<Unsettled, 8> unsettled_{};
+    std::size_t nextUnsettled_ = 0;
 };
 
 template <class Played_, const auto& Board, const auto& Pagodas, const PegBudget& Budget>
@@ -727,11 +755,11 @@ struct PegRules {
         return m;
     }
 
-    static PegPlan planFor(PegMask pegs, PegBudget budget) {
+    static PegPlan planFor(PegMask pegs, PegBudget budget, bool whole) {
         if (auto kept = memory().rest(pegs))
             return *std::move(kept);
         PegPlan plan = solveOn<Board, Pagodas>(pegs, budget);
-        memory().keep(pegs, plan);
+        memory().keep(pegs, plan, whole);
         return plan;
     }
 
@@ -745,7 +773,7 @@ struct PegRules {
     }
 
     static Advice advise(const Known& k, std::uint64_t) {
-        const PegPlan plan = planFor(k.pegs, Budget);
+        const PegPlan plan = planFor(k.pegs, Budget, true);
         if (plan.goal == PegGoal::None)
             return {std::nullopt, {}, false, "Desde aqu\u00ed no se llega a una sola ficha"};
         if (plan.goal == PegGoal::Unknown || plan.jumps.empty()) {
@@ -762,11 +790,19 @@ struct PegRules {
         if (k.marked == first.to)
             return {press(first.from), {}, true, noteFor(plan.goal)};
         // A hole of another jump is marked: that jump, where it keeps the goal.
+        // The jumps share a quarter of the hint's budget: up to four of them,
+        // each with a whole budget, would take four times as long as the plan.
+        // One not settled within it is passed over, as one that loses the goal.
+        std::uint64_t left = Budget.total / 4;
         for (const PegJump& j : G::jumps) {
             if ((j.from != k.marked && j.to != k.marked) || !canJump<Board>(k.pegs, j))
                 continue;
+            if (left == 0)
+                break;
             const PegMask after = jumped(k.pegs, j);
-            const PegPlan then = planFor(after, {Budget.first, Budget.last / 8, Budget.lastPegs});
+            const PegPlan then =
+                planFor(after, {Budget.first, Budget.last / 8, Budget.lastPegs, left}, false);
+            left -= std::min(left, then.nodes);
             if (then.goal == plan.goal || then.goal == PegGoal::Centre)
                 return {press(j.from == k.marked ? j.to : j.from), {}, true, noteFor(then.goal)};
         }

@@ -9,6 +9,7 @@
 #include "games/solitaire/uno_solo.hpp"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -41,15 +42,22 @@ struct PegPlan {
 // How many positions a search may look at, by board: a short depth-first
 // search first, which settles most positions, and a long one last, after the
 // beams, only where there are few enough pegs for it to get to the end: on
-// the larger board, early in a game, it never does. Counted, never timed, so
-// a position always gets the same answer.
+// the larger board, early in a game, it never does. `total` bounds all of
+// them together, beams included, over every goal a solve looks for: a
+// position past saving with no proof short of a search to the end would
+// otherwise take every search's whole budget in turn, seconds on this
+// machine. What the long searches give there is mostly that proof, rarely a
+// way: over random games, these totals find every way the searches without
+// them found (the larger board's needs its widest beam to finish). Counted,
+// never timed, so a position always gets the same answer.
 struct PegBudget {
     std::uint64_t first = 0;
     std::uint64_t last = 0;
     int lastPegs = 64; // the most pegs the long search is tried with
+    std::uint64_t total = std::numeric_limits<std::uint64_t>::max();
 };
-inline constexpr PegBudget solitoBudget{300'000, 6'000'000, 64};
-inline constexpr PegBudget unoSoloBudget{20'000, 2'000'000, 32};
+inline constexpr PegBudget solitoBudget{300'000, 6'000'000, 64, 2'000'000};
+inline constexpr PegBudget unoSoloBudget{20'000, 2'000'000, 32, 1'800'000};
 
 // The jumps the search's board allows from `pegs`, in its order.
 std::vector<PegJump> solitoJumps(PegMask pegs);
