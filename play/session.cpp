@@ -265,7 +265,13 @@ void Session::saveIfChanged() {
         saveDue_ = false;
         return;
     }
-    storage_->write(saveName, saveOf(*scene, now));
+    // The player is told once when the game can no longer be kept (a full
+    // disk or storage, a second window's file), and again only after a save
+    // went in meanwhile.
+    const bool saved = storage_->write(saveName, saveOf(*scene, now));
+    if (!saved && !saveFailed_)
+        showNote(cannotSave, noteMs);
+    saveFailed_ = !saved;
     lastSaved_ = std::move(now);
 }
 

@@ -141,6 +141,7 @@ public:
     static constexpr std::int64_t noteMs = 2000;
 
     static constexpr std::string_view saveName = "partida.txt";
+    static constexpr std::string_view cannotSave = "No se pudo guardar la partida";
     static constexpr std::string_view settingsName = "ajustes.txt";
     static constexpr std::string_view soundOperation = "Sonido";
     static constexpr std::string_view resumeOperation = "Seguir";
@@ -201,6 +202,7 @@ private:
     bool inGame_ = false;
     bool undoAllowed_ = false;
     bool saveDue_ = false;
+    bool saveFailed_ = false; // the last write did not go in, and the player was told
     std::optional<Snapshot> lastSaved_;
     std::optional<SavedGame> resumable_;     // what the menu's card would open
     std::optional<SavedGame> pendingResume_; // to be put into the scene being loaded

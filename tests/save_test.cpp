@@ -290,6 +290,52 @@ TEST_F(ResumeTest, TheHistoryIsCappedAndItsSaveFitsTheReader) {
     EXPECT_EQ(undone, kept);
 }
 
+// A full disk or storage: the player is told once, and again only after a
+// save went in meanwhile; what was saved before is left as it was.
+TEST_F(ResumeTest, ASaveThatCannotBeWrittenIsSaidOnceAndKeepsTheOldOne) {
+    struct Full : MemoryStorage {
+        bool full = false;
+        bool write(std::string_view name, std::string_view text) override {
+            return !full && MemoryStorage::write(name, text);
+        }
+    } full;
+    Restart app(full);
+    app.session.press("Solito");
+    app.session.frame();
+    const DisplayObject* note = nullptr;
+    forEachElement(app.host.scene()->root(), [&](const DisplayObject& e) {
+        if (e.name() == "notaPistaTexto")
+            note = &e;
+    });
+    ASSERT_NE(note, nullptr);
+    const auto says = [&] {
+        return note->visible() &&
+               static_cast<const TextLabel*>(note)->text() == play::Session::cannotSave;
+    };
+    app.session.press("apreta4");
+    app.session.frame();
+    const std::string before = full.texts.at(std::string(play::Session::saveName));
+    EXPECT_FALSE(says());
+    full.full = true;
+    app.session.press("apreta16");
+    app.session.frame();
+    EXPECT_TRUE(says()) << "the failed save went unsaid";
+    EXPECT_EQ(full.texts.at(std::string(play::Session::saveName)), before);
+    app.platform.clock.wait(play::Session::noteMs);
+    app.session.frame();
+    EXPECT_FALSE(says());
+    app.session.undo();
+    app.session.frame();
+    EXPECT_FALSE(says()) << "said again with nothing new to say";
+    full.full = false;
+    app.session.redo();
+    app.session.frame();
+    full.full = true;
+    app.session.undo();
+    app.session.frame();
+    EXPECT_TRUE(says()) << "a save that failed again, after one went in, went unsaid";
+}
+
 TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {
     {
         Restart first(storage);

@@ -25,13 +25,18 @@ void LocalStorage::remove(std::string_view name) {
 }
 
 void LocalStorage::setAside(std::string_view name, std::string_view why) {
-    if (const auto text = read(name)) {
-        quince_store_write(keyOf(std::string(name) + ".bad").c_str(), text->c_str());
+    const std::string aside = keyOf(std::string(name) + ".bad");
+    const auto text = read(name);
+    // The damaged text goes only once its copy is in: with the storage full,
+    // it stays where it is rather than being lost.
+    const bool kept = text && quince_store_write(aside.c_str(), text->c_str()) != 0;
+    if (kept)
         remove(name);
-    }
-    quince_warn(("quince: the saved game was damaged and is kept as " +
-                 keyOf(std::string(name) + ".bad") + ": " + std::string(why))
-                    .c_str());
+    quince_warn(
+        ("quince: the saved game was damaged (" + std::string(why) + "); " +
+         (kept ? "it is kept as " + aside
+               : "it could not be set aside (the storage is full) and stays as " + keyOf(name)))
+            .c_str());
 }
 
 } // namespace quince::web
