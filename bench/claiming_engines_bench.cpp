@@ -3,7 +3,7 @@
 // read, the search run), over positions from every part of a game. Each
 // position is its own benchmark; the median and the worst per game and level
 // are printed at the end.
-//   build-hH/bench/quince_claiming_engines_bench
+//   build-test/bench/quince_claiming_engines_bench
 
 #include "bench/engine_bench.hpp"
 #include "games/claiming/engines.hpp"

@@ -1,26 +1,16 @@
 // How long the line games' engines take for one press, at each level, over
 // positions from every part of a round. Each position is its own benchmark,
 // and a summary at the end gives the median and the worst per game and level.
-//   build-hF/bench/quince_lines_engines_bench --benchmark_min_time=0.05
-//
-// Then a sweep of four in a row's Difícil over some ten thousand positions of
-// random rounds, each timed once, for its median, its 99th centile and its
-// worst; random play wanders far off the book, into the grids of 8 to 12
-// stones that are the hardest to solve:
-//   build-hF/bench/quince_lines_engines_bench --benchmark_filter=Sweep
+//   build-test/bench/quince_lines_engines_bench --benchmark_min_time=0.05
 
 #include "bench/engine_bench.hpp"
-#include "games/lines/en_linea.hpp"
-#include "games/lines/en_linea_engine.hpp"
 #include "games/lines/engines.hpp"
 #include "games/registry.hpp"
 #include "shell/host.hpp"
-#include "shell/random.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -92,79 +82,6 @@ void choose(benchmark::State& state, const Position& p, Level level) {
         benchmark::DoNotOptimize(engine->plan(game, level, seed++)());
 }
 
-// Every position of rounds of random drops by both sides, until `count` are
-// gathered, with the drops that led to each ("3344", columns from 0).
-struct Sweep {
-    std::vector<std::vector<std::int32_t>> rows;
-    std::vector<std::string> drops;
-};
-Sweep randomPositions(std::size_t count) {
-    Sweep out;
-    RandomSource random(2024);
-    const auto engine = makeCuLineaEngine();
-    while (out.rows.size() < count) {
-        SimulatedPlatform platform;
-        Host host(platform, sceneTable());
-        host.load("CuLinea");
-        host.frame();
-        std::string drops;
-        while (out.rows.size() < count) {
-            const Game& game = *host.scene()->game();
-            if (engine->toMove(game) == 0)
-                break;
-            out.rows.push_back(host.scene()->gameState());
-            out.drops.push_back("drops '" + drops + "'");
-            const auto board = EnLineaBoard::fromGame(dynamic_cast<const EnLinea&>(game));
-            int c = random.randomBetween(0, EnLineaBoard::columns);
-            while (!board->canDrop(c))
-                c = (c + 1) % EnLineaBoard::columns;
-            host.press(EnLinea::columnOperations[static_cast<std::size_t>(c)].name);
-            host.frame();
-            host.frame();
-            drops += static_cast<char>('0' + c);
-        }
-    }
-    return out;
-}
-
-// Difícil's drop, once per position: the sweep's figures are single runs, so
-// its median and centiles are of positions, not of repeats.
-void sweep(benchmark::State& state, const Sweep& positions) {
-    std::vector<std::pair<double, std::size_t>> times;
-    const auto engine = makeCuLineaEngine();
-    for (auto _ : state) {
-        times.clear();
-        for (std::size_t k = 0; k < positions.rows.size(); ++k) {
-            SimulatedPlatform platform;
-            Host host(platform, sceneTable());
-            host.load("CuLinea");
-            host.scene()->setGameState(positions.rows[k]);
-            host.frame();
-            const Game& game = *host.scene()->game();
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(engine->plan(game, Level::Dificil, k)());
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
-            times.push_back({took.count(), k});
-        }
-    }
-    std::sort(times.begin(), times.end());
-    const auto at = [&](double q) {
-        return times[std::min(times.size() - 1, static_cast<std::size_t>(q * times.size()))].first;
-    };
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["worst_ms"] = times.back().first;
-    std::printf("CuLinea/dificil sweep: median %.3f ms  p99 %.3f ms  worst %.3f ms  over %zu "
-                "positions\n",
-                at(0.5), at(0.99), times.back().first, times.size());
-    for (std::size_t i = times.size() - std::min<std::size_t>(5, times.size()); i < times.size();
-         ++i) {
-        const std::string& d = positions.drops[times[i].second];
-        std::printf("  %9.3f ms  %s\n", times[i].first, d.c_str());
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,16 +103,6 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
-    // Random rounds first, then every position of the rounds between levels,
-    // Difícil's own and the other side's.
-    static Sweep swept = randomPositions(10'000);
-    for (auto& p : positions(games[2], 8)) {
-        swept.rows.push_back(p.row);
-        swept.drops.emplace_back("a round between levels, stone " + std::to_string(p.ply));
-    }
-    benchmark::RegisterBenchmark("CuLineaSweep/dificil/random_rounds", sweep, swept)
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     PositionSummary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);

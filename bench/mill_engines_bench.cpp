@@ -2,7 +2,7 @@
 // from every part of a game: placing, picking a piece, its destination, a
 // removal, flying. Each position is its own benchmark, so the median and the
 // worst over them can be read off.
-//   build-hG/bench/quince_mill_engines_bench --benchmark_counters_tabular=true
+//   build-test/bench/quince_mill_engines_bench --benchmark_counters_tabular=true
 
 #include "bench/engine_bench.hpp"
 #include "games/mill/engines.hpp"

@@ -2,7 +2,7 @@
 // of a game. Each position is its own benchmark, and a summary at the end gives
 // the median and the worst per game, in processor time (the machine may be
 // busy with other work; a hint is one thread).
-//   build-hI/bench/quince_puzzle_hints_bench --benchmark_min_time=0.05
+//   build-test/bench/quince_puzzle_hints_bench --benchmark_min_time=0.05
 //
 // The peg boards are timed twice: the search alone from each position (what a
 // hint costs the first time it is asked there), and the hint through the
