@@ -735,6 +735,32 @@ TEST(CuLineaEngine, DificilsDropDoesNotDependOnTheThreads) {
     EXPECT_EQ(split, 12);
 }
 
+// Difícil within its bound of nodes: exact where the search settles the grid
+// in time, and past it a drop of the look-ahead, the same on every call; a
+// grid random play reached off the book that the exact search takes seconds
+// over is past it.
+TEST(CuLineaEngine, DificilKeepsToItsBoundAndIsExactWithinIt) {
+    struct Case {
+        const char* drops;
+        bool exact;
+    };
+    for (const Case& c : {Case{"", true}, Case{"3", true}, Case{"33221", true},
+                          Case{"061264222", false}, Case{"02266016", false}}) {
+        EnLineaBoard b;
+        for (const char* d = c.drops; *d; ++d)
+            b.drop(*d - '0');
+        const EnLineaChoice first = enLineaDificilDrop(b), again = enLineaDificilDrop(b);
+        EXPECT_EQ(first.exact, c.exact) << c.drops;
+        EXPECT_EQ(first.drop.column, again.drop.column) << c.drops;
+        ASSERT_GE(first.drop.column, 0) << c.drops;
+        EXPECT_TRUE(b.canDrop(first.drop.column)) << c.drops;
+        if (first.exact) {
+            EnLineaSolver solver;
+            EXPECT_EQ(first.drop.column, perfectDrop(b, solver).column) << c.drops;
+        }
+    }
+}
+
 TEST(CuLineaEngine, TheBookKnowsTheOpening) {
     // The side that drops first wins with the centre only; beside it the
     // second side draws, and anywhere else it wins.

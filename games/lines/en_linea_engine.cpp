@@ -855,6 +855,24 @@ int hardestToBeat(const EnLineaBoard& b, const std::vector<int>& order) {
     return best;
 }
 
+} // namespace
+
+EnLineaChoice enLineaDificilDrop(const EnLineaBoard& b) {
+    EnLineaSolver solver(18, 1);
+    EnLineaPlan plan;
+    plan.nodeLimit = enLineaDificilNodes;
+    const EnLineaDrop drop = perfectDrop(b, solver, plan);
+    if (drop.column >= 0 || StopScope::stopped() || b.over())
+        return {drop, true};
+    // Past the bound there are no threats to take or block at once (those
+    // come before any search), so the look-ahead's best is a fair drop.
+    return {
+        {hardestToBeat(b, enLineaMoveOrder(b, b.safeMoves() ? b.safeMoves() : b.possible())), 0},
+        false};
+}
+
+namespace {
+
 int randomColumn(const EnLineaBoard& b, RandomSource& random) {
     std::vector<int> open;
     for (int c = 0; c < EnLineaBoard::columns; ++c) {
@@ -967,8 +985,7 @@ public:
             } else if (level == Level::Normal) {
                 column = shallowDrop(b, random);
             } else {
-                EnLineaSolver solver;
-                column = perfectDrop(b, solver).column;
+                column = enLineaDificilDrop(b).drop.column;
             }
             // A search told to stop gives up with no drop at all.
             if (column < 0 || column >= enLineaColumnas)

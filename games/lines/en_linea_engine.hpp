@@ -202,6 +202,19 @@ struct EnLineaDrop {
     int value = 0;
 };
 
+// Difícil's drop and the hint's: perfect wherever the exact search settles
+// the grid within enLineaDificilNodes, on one thread (so the bound falls at
+// the same place on every machine, and the same grid always gets the same
+// drop); past it, which random play reaches in a few grids of a thousand,
+// the drop a look-ahead of seven stones finds best, `exact` false. Within a
+// second at worst on one core of a desktop.
+inline constexpr std::uint64_t enLineaDificilNodes = 4'000'000;
+struct EnLineaChoice {
+    EnLineaDrop drop;
+    bool exact = true;
+};
+EnLineaChoice enLineaDificilDrop(const EnLineaBoard& board);
+
 // How Difícil chooses. A lost position has no right drop, only ones that make
 // the opponent work longer: the slowest loss where an exact score is found
 // within a node budget, else the drop a look-ahead of seven stones finds
