@@ -309,9 +309,9 @@ test('the computer plays four in a row in the page, the first side winning', asy
   await context.close();
 });
 
-// A grid of four in a row off the opening book, where the exact search is
-// among the slowest: the hint for green's ninth stone.
-const slowGrid = [5, 4, 6, 6, 2, 5, 6, 2];
+// A grid of four in a row off the opening book, where the hint (for green's
+// ninth stone) was the slowest of 10,000 that random play reached.
+const slowGrid = [5, 1, 1, 2, 2, 5, 4, 4];
 
 // Every task longer than 50 ms on the page's own thread from now on.
 function watchLongTasks(page) {
@@ -363,7 +363,18 @@ test('a hint and the computer search in a worker: the page keeps drawing and tak
   for (const c of [0, 3, 3, 6, 5, 3, 3, 0]) await q((c) => window.quince.press('apreta' + c), c);
   const drop = await spot('apreta3');
   await page.mouse.click(drop.x, drop.y);
-  await page.waitForFunction(() => window.quince.overlay().lastMove !== null, {timeout: 60000});
+  // While it thinks past 300 ms, the player key says so, in the page's own drawing.
+  const captions = await q(() => new Promise((resolve) => {
+    const seen = new Set();
+    const look = () => {
+      if (window.quince.searching() === 2)
+        seen.add(window.quince.layout().find((b) => b.op === 'Jugador2').caption);
+      if (window.quince.overlay().lastMove !== null) resolve([...seen]);
+      else requestAnimationFrame(look);
+    };
+    look();
+  }));
+  assert.ok(captions.every((c) => c === 'Pensando\u2026'), `the player key said ${captions}`);
   // Leaving ends the search with its worker, and the next search has a new one.
   await q(() => window.quince.load('CuLinea'));
   await q(() => window.quince.computer(2, 0));
