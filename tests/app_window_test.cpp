@@ -458,10 +458,11 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     using namespace quince;
     if (std::string_view(GetParam()) != "software")
         GTEST_SKIP() << "one renderer is enough: the searches are not the renderer's";
-    // Grids off the opening book whose exact search takes a while: the hint
-    // for green after the first, red's move after the second.
-    const std::vector<int> hintGrid{5, 4, 6, 6, 2, 5, 6, 2};
-    const std::vector<int> moveGrid{0, 3, 3, 6, 5, 3, 3, 0, 3};
+    // Grids off the opening book among the slowest of random play, over half
+    // a second each: the hint for green after the first, red's move after the
+    // second.
+    const std::vector<int> hintGrid{5, 1, 1, 2, 2, 5, 4, 4};
+    const std::vector<int> moveGrid{4, 4, 0, 6, 3, 2, 3, 0, 5};
     // Saves the grid as the app saves a game, with red played by the computer
     // or not, and says where the menu's card that resumes it is.
     const auto saveGrid = [&](const std::vector<int>& grid, Level red) {
@@ -562,7 +563,7 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
         ASSERT_TRUE(click(resumeCard)) << lastXdotool_;
         ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the game", boardShown);
         // Past the half second the computer waits, well inside its search.
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     };
     intoTheSearch();
     start = Clock::now();
