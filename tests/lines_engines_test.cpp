@@ -950,6 +950,30 @@ TEST(LinesEngineReads, NoDropWhileTheRulesAreRead) {
     EXPECT_EQ(engine->toMove(table.game()), 1);
 }
 
+// A drop pressed in the same frame as the winning one, before the frame
+// sees the four: the grid then holds a line of four and a stone more, which
+// no search ever makes, and every level and the hint must still read it.
+TEST(LinesEngineReads, AGridWithAFourAndAStoneMoreIsReadSafely) {
+    const auto engine = makeCuLineaEngine();
+    for (const char* extra : {"apreta2", "apreta6"}) {
+        Table<EnLinea> table("CuLinea");
+        for (const char* op : {"apreta0", "apreta1", "apreta0", "apreta1", "apreta0", "apreta1"})
+            table.press(op);
+        // The winning drop and one more, with no frame between: the four is
+        // not seen yet, and the winner is to move.
+        ASSERT_EQ(table.host.press("apreta0"), Host::Press::Done);
+        ASSERT_EQ(table.host.press(extra), Host::Press::Done);
+        for (const Level level : {Level::Facil, Level::Normal, Level::Dificil}) {
+            if (const auto press = engine->plan(table.game(), level, 7)()) {
+                EXPECT_TRUE(engine->isMove(*press)) << *press;
+            }
+        }
+        engine->advise(table.game(), 7);
+        EXPECT_TRUE(engine->outcome(table.game()).over) << "a four on the grid is the end";
+        EXPECT_EQ(engine->toMove(table.game()), 0);
+    }
+}
+
 TEST(LinesEngineReads, TheMovesAreTheBoardsButtons) {
     for (const auto make : {makeTatetiEngine, makeTateti5Engine, makeCuLineaEngine}) {
         const auto engine = make();

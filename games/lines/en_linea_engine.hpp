@@ -88,9 +88,10 @@ public:
     // Whether a drop into column c completes four for the side to move.
     bool winsBy(int c) const { return (winningPlaces(mine_) & dropPlace(c)) != 0; }
     bool canWinNow() const { return (winningPlaces(mine_) & possible()) != 0; }
-    // The side with four in a line (only the one that moved last can have
-    // them), or 0.
-    int winner() const { return hasFour(mine_ ^ mask_) ? 3 - side_ : 0; }
+    // The side with four in a line, or 0: either side, as a drop pressed in
+    // the same frame as the winning one, before the frame saw it, leaves the
+    // winner to move.
+    int winner() const { return hasFour(mine_ ^ mask_) ? 3 - side_ : hasFour(mine_) ? side_ : 0; }
     bool full() const { return moves_ == cells; }
     bool over() const { return full() || winner() != 0; }
 
