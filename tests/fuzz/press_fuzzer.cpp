@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <chrono>
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -171,6 +173,23 @@ public:
         }
     }
     std::size_t fields() const { return names_.size(); }
+    // As text, one field a line, for a run made in a child process.
+    std::string text() const {
+        std::string out;
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            out += (seen_[i] ? "1 " : "0 ") + names_[i] + '\n';
+        return out;
+    }
+    void adopt(std::string_view text) {
+        names_.clear();
+        seen_.clear();
+        while (text.size() > 2) {
+            const std::size_t end = std::min(text.find('\n'), text.size());
+            seen_.push_back(text[0] == '1');
+            names_.emplace_back(text.substr(2, end - 2));
+            text.remove_prefix(std::min(end + 1, text.size()));
+        }
+    }
     std::vector<std::string> neverSeen() const {
         std::vector<std::string> out;
         for (std::size_t i = 0; i < names_.size(); ++i) {
@@ -306,7 +325,8 @@ constexpr int patience = 100;
 // played here as well, to see what the next one can press, whether the screen
 // still changes and which fields are on it.
 std::vector<Step> generate(const std::string& sceneName, const std::vector<std::string>& from,
-                           std::uint64_t seed, int count, Sightings& sightings) {
+                           std::uint64_t seed, int count, Sightings& sightings,
+                           const std::function<void(const std::string&)>& announce) {
     RandomSource r(seed);
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
@@ -316,6 +336,7 @@ std::vector<Step> generate(const std::string& sceneName, const std::vector<std::
     std::uint64_t print = 0;
     int unchanged = 0; // steps since the screen last changed
     const auto add = [&](std::string line) {
+        announce(line); // before it is played, in case playing it is the end
         runner.runLine(line);
         steps.push_back({std::move(line)});
         sink.str({});
@@ -368,6 +389,64 @@ std::vector<Step> generate(const std::string& sceneName, const std::vector<std::
             add("press NoSuchOperation");
         }
     }
+    return steps;
+}
+
+// generate(), in a child process: a crash while a run is made (a search on
+// a position the checks never reach) is then a finding like any other, not
+// the fuzzer's end. The child sends each step before it plays it, and at the
+// end what it saw; a child that died leaves the steps up to the one that
+// killed it, for the checks to play again and shrink.
+std::vector<Step> generateApart(const std::string& sceneName, const std::vector<std::string>& from,
+                                std::uint64_t seed, int count, Sightings& sightings) {
+    int pipes[2];
+    if (pipe(pipes) != 0) {
+        std::perror("press_fuzzer: pipe");
+        std::exit(2);
+    }
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror("press_fuzzer: fork");
+        std::exit(2);
+    }
+    if (child == 0) {
+        close(pipes[0]);
+        const auto send = [&](const std::string& text) {
+            for (std::size_t done = 0; done < text.size();) {
+                const ssize_t n = write(pipes[1], text.data() + done, text.size() - done);
+                if (n <= 0)
+                    _exit(3);
+                done += static_cast<std::size_t>(n);
+            }
+        };
+        generate(sceneName, from, seed, count, sightings,
+                 [&](const std::string& line) { send(line + '\n'); });
+        send("\n" + sightings.text());
+        _exit(0);
+    }
+    close(pipes[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(pipes[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(pipes[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const bool whole = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Steps up to the blank line; then, from a child that ended well, the sightings.
+    std::vector<Step> steps;
+    std::size_t at = 0;
+    while (at < text.size() && text[at] != '\n') {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break; // a line cut off by the crash
+        steps.push_back({text.substr(at, end - at)});
+        at = end + 1;
+    }
+    if (whole && at < text.size())
+        sightings.adopt(std::string_view(text).substr(at + 1));
     return steps;
 }
 
@@ -588,7 +667,7 @@ int main(int argc, char** argv) {
         int freshRuns = 0, scriptRuns = 0;
         for (int run = 0; run < o.runs && !found; ++run, ++freshRuns) {
             const std::uint64_t runSeed = o.seed + static_cast<std::uint64_t>(run);
-            const auto played = generate(name, {}, runSeed, o.steps, sightings);
+            const auto played = generateApart(name, {}, runSeed, o.steps, sightings);
             total += static_cast<long long>(played.size());
             found = reportFinding(name, "", runSeed, played);
         }
@@ -607,7 +686,7 @@ int main(int argc, char** argv) {
             playThroughs += script.has_value();
             for (int run = 0; script && run < o.scriptRuns && !found; ++run, ++scriptRuns) {
                 const std::uint64_t runSeed = o.seed + static_cast<std::uint64_t>(run);
-                const auto played = generate(name, *script, runSeed, o.steps, sightings);
+                const auto played = generateApart(name, *script, runSeed, o.steps, sightings);
                 total += static_cast<long long>(played.size());
                 found =
                     reportFinding(name, "from the end of " + path.string() + ", ", runSeed, played);
