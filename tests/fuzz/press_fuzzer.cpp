@@ -242,13 +242,19 @@ int play(const std::vector<Step>& steps, std::string* why) {
     return -1;
 }
 
-// Runs `play` in a child: a crash, an abort or a sanitizer report counts as a
-// failure at an unknown step.
-bool fails(const std::vector<Step>& steps, std::string* why) {
+// Runs `body` in a child process, which writes to the descriptor it is given:
+// what it wrote, and how it ended. A run that cannot be made ends the fuzzer,
+// as it must not count as passed.
+struct Ended {
+    std::string output;
+    int status = 0;
+    bool well() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+Ended inChild(const std::function<int(int fd)>& body) {
     int pipes[2];
     if (pipe(pipes) != 0) {
         std::perror("press_fuzzer: pipe");
-        std::exit(2); // a run that cannot be made must not count as passed
+        std::exit(2);
     }
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -258,32 +264,48 @@ bool fails(const std::vector<Step>& steps, std::string* why) {
     }
     if (child == 0) {
         close(pipes[0]);
-        std::string reason;
-        const int at = play(steps, &reason);
-        if (at >= 0) {
-            const std::string message = "step " + std::to_string(at + 1) + ": " + reason;
-            [[maybe_unused]] auto n = write(pipes[1], message.data(), message.size());
-        }
-        _exit(at >= 0 ? 1 : 0);
+        _exit(body(pipes[1]));
     }
     close(pipes[1]);
-    std::string message;
-    char buffer[512];
+    Ended ended;
+    char buffer[4096];
     ssize_t n = 0;
     while ((n = read(pipes[0], buffer, sizeof buffer)) > 0)
-        message.append(buffer, static_cast<std::size_t>(n));
+        ended.output.append(buffer, static_cast<std::size_t>(n));
     close(pipes[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    waitpid(child, &ended.status, 0);
+    return ended;
+}
+
+// Writes all of `text` to `fd`, or ends the child.
+void send(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            _exit(3);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Runs `play` in a child: a crash, an abort or a sanitizer report counts as a
+// failure at an unknown step.
+bool fails(const std::vector<Step>& steps, std::string* why) {
+    const Ended ended = inChild([&](int fd) {
+        std::string reason;
+        const int at = play(steps, &reason);
+        if (at >= 0)
+            send(fd, "step " + std::to_string(at + 1) + ": " + reason);
+        return at >= 0 ? 1 : 0;
+    });
+    if (ended.well())
         return false;
     if (why) {
-        if (WIFSIGNALED(status))
-            *why = std::string("crashed: ") + strsignal(WTERMSIG(status));
-        else if (!message.empty())
-            *why = message;
+        if (WIFSIGNALED(ended.status))
+            *why = std::string("crashed: ") + strsignal(WTERMSIG(ended.status));
+        else if (!ended.output.empty())
+            *why = ended.output;
         else
-            *why = "exited with status " + std::to_string(WEXITSTATUS(status));
+            *why = "exited with status " + std::to_string(WEXITSTATUS(ended.status));
     }
     return true;
 }
@@ -399,43 +421,14 @@ std::vector<Step> generate(const std::string& sceneName, const std::vector<std::
 // killed it, for the checks to play again and shrink.
 std::vector<Step> generateApart(const std::string& sceneName, const std::vector<std::string>& from,
                                 std::uint64_t seed, int count, Sightings& sightings) {
-    int pipes[2];
-    if (pipe(pipes) != 0) {
-        std::perror("press_fuzzer: pipe");
-        std::exit(2);
-    }
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) {
-        std::perror("press_fuzzer: fork");
-        std::exit(2);
-    }
-    if (child == 0) {
-        close(pipes[0]);
-        const auto send = [&](const std::string& text) {
-            for (std::size_t done = 0; done < text.size();) {
-                const ssize_t n = write(pipes[1], text.data() + done, text.size() - done);
-                if (n <= 0)
-                    _exit(3);
-                done += static_cast<std::size_t>(n);
-            }
-        };
+    const Ended ended = inChild([&](int fd) {
         generate(sceneName, from, seed, count, sightings,
-                 [&](const std::string& line) { send(line + '\n'); });
-        send("\n" + sightings.text());
-        _exit(0);
-    }
-    close(pipes[1]);
-    std::string text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(pipes[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<std::size_t>(n));
-    close(pipes[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const bool whole = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+                 [&](const std::string& line) { send(fd, line + '\n'); });
+        send(fd, "\n" + sightings.text());
+        return 0;
+    });
     // Steps up to the blank line; then, from a child that ended well, the sightings.
+    const std::string& text = ended.output;
     std::vector<Step> steps;
     std::size_t at = 0;
     while (at < text.size() && text[at] != '\n') {
@@ -445,7 +438,7 @@ std::vector<Step> generateApart(const std::string& sceneName, const std::vector<
         steps.push_back({text.substr(at, end - at)});
         at = end + 1;
     }
-    if (whole && at < text.size())
+    if (ended.well() && at < text.size())
         sightings.adopt(std::string_view(text).substr(at + 1));
     return steps;
 }
