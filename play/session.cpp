@@ -455,8 +455,12 @@ template <class F> auto Session::recorded(F&& input) {
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
     scene = host_.scene();
+    // Opening or closing the rules changes what is shown, and the game's own
+    // flag, but no move: it is no step, so that undo takes back a move and a
+    // move taken back can still be put forward after a look at the rules.
+    const bool rulesToggled = scene && scene->serial() == serial && rulesShown() != rulesBefore;
     bool changed = false;
-    if (before && !control && scene && scene->serial() == serial) {
+    if (before && !control && !rulesToggled && scene && scene->serial() == serial) {
         if (Snapshot after = capture(*scene); after != *before) {
             history_.step(std::move(*before));
             changed = true;
@@ -476,8 +480,7 @@ template <class F> auto Session::recorded(F&& input) {
     lastInputAt_ = clock_.peek();
     // A search for the position before is of no use now; one for a position
     // that only looks different (the rules open or shut, a digit typed) goes on.
-    if (!scene || scene->serial() != serial ||
-        (scene->gameState() != gameBefore && rulesShown() == rulesBefore))
+    if (!scene || scene->serial() != serial || (scene->gameState() != gameBefore && !rulesToggled))
         moved();
     // Whether a browser really opens cannot be known; say at least that it was asked.
     if (host_.addressesOpened() != opened)

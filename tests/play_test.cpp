@@ -295,6 +295,29 @@ protected:
     }
 };
 
+// A look at the rules is no move: undo takes back the move before it, and a
+// move taken back can still be put forward after one.
+TEST_F(UndoTest, OpeningTheRulesIsNoStep) {
+    load("Solito");
+    session.frame();
+    pressAndSettle("apreta4");
+    pressAndSettle("apreta16");
+    const std::string jumped = dump();
+    pressAndSettle("Informacion");
+    pressAndSettle("Informacion");
+    EXPECT_EQ(dump(), jumped);
+    ASSERT_TRUE(session.undo());
+    session.frame();
+    const std::string undone = dump();
+    EXPECT_NE(undone, jumped) << "undo only closed the rules";
+    pressAndSettle("Informacion");
+    pressAndSettle("Informacion");
+    ASSERT_TRUE(session.canRedo()) << "a look at the rules forgot the move taken back";
+    ASSERT_TRUE(session.redo());
+    session.frame();
+    EXPECT_EQ(dump(), jumped);
+}
+
 TEST_F(UndoTest, UndoPutsBackTheStateBeforeAStepAndRedoTheOneAfter) {
     load("Solito");
     session.frame();

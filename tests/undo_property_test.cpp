@@ -97,7 +97,8 @@ TEST(UndoProperty, EveryStepComesBackExactlyAndGoesForwardExactly) {
                 }
                 // A press may change only what no field shows; it is a step
                 // all the same, and this test looks only at what fields show.
-                if (after == before)
+                // The rules opening or closing is no step at all.
+                if (after == before || op == play::Session::rulesOperation)
                     continue;
                 ++steps;
                 ASSERT_TRUE(session.undo()) << game.scene << " " << op;
