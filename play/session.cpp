@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -15,6 +16,10 @@
 
 namespace quince::play {
 namespace {
+
+std::uint64_t textMark(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
 
 Point centre(const DisplayObject& b) {
     const Rect r = b.bounds();
@@ -116,9 +121,14 @@ void Session::enterScene(Scene& scene) {
     inGame_ = row && row->column != MenuColumn::None;
     undoAllowed_ = row && row->undo;
     // Leaving a game by the way out or for a new game ends it, and its save
-    // with it; closing the app does not.
-    if (leftAGame && storage_ && !pendingResume_)
-        storage_->remove(saveName);
+    // with it; closing the app does not. Only a save this session wrote or
+    // resumed goes: another window's game, or the one the menu offered while
+    // another game was only looked at, stays.
+    if (leftAGame && storage_ && !pendingResume_ && ownSave_) {
+        if (const auto text = storage_->read(saveName); text && textMark(*text) == *ownSave_)
+            storage_->remove(saveName);
+        ownSave_.reset();
+    }
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
     searcher_->cancel();
@@ -160,6 +170,7 @@ void Session::offerResume(Scene& menu) {
         return;
     }
     resumable_ = std::move(saved);
+    resumableMark_ = textMark(*text);
     addResumeCard(menu, "Seguir: " + std::string(row->caption))
         .bind(std::string(resumeOperation), [this] { resume(); });
 }
@@ -169,6 +180,7 @@ void Session::resume() {
         return;
     pendingResume_ = std::move(resumable_);
     resumable_.reset();
+    ownSave_ = resumableMark_;
     host_.loadScene(pendingResume_->scene); // once the press that asked for it is over
 }
 
@@ -268,7 +280,10 @@ void Session::saveIfChanged() {
     // The player is told once when the game can no longer be kept (a full
     // disk or storage, a second window's file), and again only after a save
     // went in meanwhile.
-    const bool saved = storage_->write(saveName, saveOf(*scene, now));
+    const std::string text = saveOf(*scene, now);
+    const bool saved = storage_->write(saveName, text);
+    if (saved)
+        ownSave_ = textMark(text);
     if (!saved && !saveFailed_)
         showNote(cannotSave, noteMs);
     saveFailed_ = !saved;

@@ -203,6 +203,10 @@ private:
     bool undoAllowed_ = false;
     bool saveDue_ = false;
     bool saveFailed_ = false; // the last write did not go in, and the player was told
+    // A mark of the save this session last wrote or resumed, so that leaving
+    // removes only that one; and of the one the menu's card would resume.
+    std::optional<std::uint64_t> ownSave_;
+    std::uint64_t resumableMark_ = 0;
     std::optional<Snapshot> lastSaved_;
     std::optional<SavedGame> resumable_;     // what the menu's card would open
     std::optional<SavedGame> pendingResume_; // to be put into the scene being loaded

@@ -336,6 +336,57 @@ TEST_F(ResumeTest, ASaveThatCannotBeWrittenIsSaidOnceAndKeepsTheOldOne) {
     EXPECT_TRUE(says()) << "a save that failed again, after one went in, went unsaid";
 }
 
+// Leaving a game removes only the save this window wrote or resumed: not
+// another window's game on the same storage, nor the game the menu offers
+// while another one was only looked at.
+TEST_F(ResumeTest, LeavingRemovesOnlyTheSaveThisWindowWrote) {
+    const auto savedScene = [&]() -> std::string {
+        const auto it = storage.texts.find(std::string(play::Session::saveName));
+        if (it == storage.texts.end())
+            return "";
+        const auto saved = play::readSave(it->second);
+        return saved ? saved->scene : "damaged";
+    };
+    {
+        Restart one(storage), two(storage);
+        one.session.press("Tateti");
+        one.session.frame();
+        one.session.press("circulo5");
+        one.session.frame();
+        two.session.press("Luces");
+        two.session.frame();
+        two.session.press("Boton12");
+        two.session.frame();
+        ASSERT_EQ(savedScene(), "Luces");
+        one.session.key(play::Key::Back);
+        EXPECT_EQ(savedScene(), "Luces") << "one window's way out removed the other's game";
+        two.session.key(play::Key::Back);
+        EXPECT_EQ(savedScene(), "") << "a window's own game stayed after it left it";
+    }
+    {
+        Restart played(storage);
+        played.session.press("Luces");
+        played.session.frame();
+        played.session.press("Boton12");
+        played.session.frame();
+    } // closed in the middle of the game
+    Restart again(storage);
+    again.session.frame();
+    ASSERT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+    again.session.press("Tateti");
+    again.session.frame();
+    again.session.key(play::Key::Back);
+    again.session.frame();
+    EXPECT_EQ(savedScene(), "Luces") << "a game only looked at threw the saved one away";
+    EXPECT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+    // Resumed and left, it ends as before.
+    again.session.press(play::Session::resumeOperation);
+    again.session.frame();
+    ASSERT_EQ(again.host.scene()->name(), "Luces");
+    again.session.key(play::Key::Back);
+    EXPECT_EQ(savedScene(), "");
+}
+
 TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {
     {
         Restart first(storage);
