@@ -234,4 +234,88 @@ void FolderStorage::setAside(std::string_view name, std::string_view why) {
                     : ("it is kept as " + shown(aside)).c_str());
 }
 
+BackgroundStorage::BackgroundStorage(Storage& inner) : inner_(inner), worker_([this] { run(); }) {}
+
+BackgroundStorage::~BackgroundStorage() {
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    worker_.join(); // it writes what is pending first: a move made is a move kept
+}
+
+void BackgroundStorage::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+        if (queue_.empty())
+            return; // closing, with nothing left to write
+        current_ = std::move(queue_.front());
+        queue_.erase(queue_.begin());
+        lock.unlock();
+        bool wrote = true;
+        {
+            const std::lock_guard innerLock(innerMutex_);
+            if (current_->text)
+                wrote = inner_.write(current_->name, *current_->text);
+            else
+                inner_.remove(current_->name);
+        }
+        lock.lock();
+        if (current_->text)
+            failed_ = !wrote;
+        current_.reset();
+        changed_.notify_all();
+    }
+}
+
+void BackgroundStorage::flush() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.empty() && !current_; });
+}
+
+std::optional<std::string> BackgroundStorage::read(std::string_view name) {
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            if (it->name == name)
+                return it->text;
+        }
+        if (current_ && current_->name == name)
+            return current_->text;
+    }
+    // Another name's write may be going out: this waits for it, rarely.
+    const std::lock_guard innerLock(innerMutex_);
+    return inner_.read(name);
+}
+
+bool BackgroundStorage::write(std::string_view name, std::string_view text) {
+    bool failed = false;
+    {
+        const std::lock_guard lock(mutex_);
+        // Only the latest text of a name is worth writing.
+        std::erase_if(queue_, [&](const Pending& p) { return p.name == name; });
+        queue_.push_back({std::string(name), std::string(text)});
+        failed = failed_;
+    }
+    changed_.notify_all();
+    return !failed;
+}
+
+void BackgroundStorage::remove(std::string_view name) {
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(queue_, [&](const Pending& p) { return p.name == name; });
+        queue_.push_back({std::string(name), std::nullopt});
+    }
+    changed_.notify_all();
+}
+
+void BackgroundStorage::setAside(std::string_view name, std::string_view why) {
+    flush();
+    const std::lock_guard innerLock(innerMutex_);
+    inner_.setAside(name, why);
+}
+
 } // namespace quince::play

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace quince::play {
@@ -74,6 +77,45 @@ private:
     std::filesystem::path folder_;
     bool complained_ = false; // one line on a failing disk, not one a step
     std::vector<std::string> leftAlone_;
+};
+
+// Another storage's writes and removals on a thread of its own: the app's,
+// so that a move never waits for a file to be written and synced. The latest
+// text for a name is what goes out (one a step behind is dropped unwritten),
+// and reading a name gives what was last written to it, gone out or not.
+// A failed write is reported by the next write's answer. What is pending goes
+// out before the object is gone.
+class BackgroundStorage : public Storage {
+public:
+    explicit BackgroundStorage(Storage& inner);
+    ~BackgroundStorage() override;
+    BackgroundStorage(const BackgroundStorage&) = delete;
+    BackgroundStorage& operator=(const BackgroundStorage&) = delete;
+
+    std::optional<std::string> read(std::string_view name) override;
+    bool write(std::string_view name, std::string_view text) override;
+    void remove(std::string_view name) override;
+    void setAside(std::string_view name, std::string_view why) override;
+
+    // Until everything asked for has gone out.
+    void flush();
+
+private:
+    struct Pending {
+        std::string name;
+        std::optional<std::string> text; // none: remove it
+    };
+    void run();
+
+    Storage& inner_;
+    std::mutex mutex_;      // the queue and what is known of it
+    std::mutex innerMutex_; // the inner storage, one caller at a time
+    std::condition_variable changed_;
+    std::vector<Pending> queue_;
+    std::optional<Pending> current_; // going out now
+    bool failed_ = false;            // the last write that went out did not
+    bool closing_ = false;
+    std::thread worker_;
 };
 
 } // namespace quince::play

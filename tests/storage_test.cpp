@@ -12,12 +12,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -198,6 +203,71 @@ TEST(AtomicWrite, TwoWritersAtOnceNeverPublishAHalfWrittenFile) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder.path()))
         ++entries;
     EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+}
+
+// The app's saves go out on a thread of their own: a move never waits for a
+// file to be written and synced, what is read is what was last written, only
+// the latest text of a name goes out, and nothing asked for is lost at the end.
+TEST(BackgroundStorage, WritesGoOutBesideTheCallerAndNoneIsLost) {
+    // An inner storage whose writes wait until the test lets them go.
+    struct Held : play::Storage {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+        bool fail = false;
+        std::map<std::string, std::string> texts;
+        std::vector<std::string> written;
+        std::optional<std::string> read(std::string_view name) override {
+            const auto it = texts.find(std::string(name));
+            return it == texts.end() ? std::nullopt : std::optional(it->second);
+        }
+        bool write(std::string_view name, std::string_view text) override {
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [&] { return open; });
+            written.emplace_back(text);
+            if (fail)
+                return false;
+            texts[std::string(name)] = text;
+            return true;
+        }
+        void remove(std::string_view name) override { texts.erase(std::string(name)); }
+        void setAside(std::string_view, std::string_view) override {}
+        void letGo() {
+            {
+                const std::lock_guard lock(mutex);
+                open = true;
+            }
+            opened.notify_all();
+        }
+    } held;
+    {
+        play::BackgroundStorage storage(held);
+        EXPECT_TRUE(storage.write("partida.txt", "one")); // returns while "one" is held
+        EXPECT_EQ(storage.read("partida.txt"), "one");
+        EXPECT_TRUE(storage.write("partida.txt", "two"));
+        EXPECT_TRUE(storage.write("partida.txt", "three"));
+        EXPECT_EQ(storage.read("partida.txt"), "three");
+        storage.remove("ajustes.txt");
+        EXPECT_TRUE(storage.write("ajustes.txt", "sonido 0\n"));
+        EXPECT_TRUE(held.written.empty()) << "a write waited for the disk";
+        held.letGo();
+        storage.flush();
+        EXPECT_EQ(held.texts["partida.txt"], "three");
+        // "two" never went out: a newer text had taken its place.
+        EXPECT_EQ(std::count(held.written.begin(), held.written.end(), "two"), 0);
+        // A write that fails is told by the next one.
+        held.fail = true;
+        EXPECT_TRUE(storage.write("partida.txt", "four"));
+        storage.flush();
+        held.fail = false;
+        EXPECT_FALSE(storage.write("partida.txt", "five"));
+        storage.flush(); // "five" goes out, and so the failure is over
+        storage.remove("partida.txt");
+        EXPECT_FALSE(storage.read("partida.txt"));
+        EXPECT_TRUE(storage.write("partida.txt", "six"));
+    } // gone: what was pending went out first
+    EXPECT_EQ(held.texts["partida.txt"], "six");
+    EXPECT_EQ(held.texts["ajustes.txt"], "sonido 0\n");
 }
 
 // quince-script's own files: a FIFO to restore from is refused at once, not

@@ -340,7 +340,9 @@ int main(int argc, char** argv) {
         if (offscreen) {
             status = screenshot(options, fonts);
         } else {
-            quince::play::FolderStorage storage(dataFolder(options));
+            // Files written and synced beside the frames, never in one.
+            quince::play::FolderStorage files(dataFolder(options));
+            quince::play::BackgroundStorage storage(files);
             status = quince::sdl::runApp(
                 options.scene, fonts, pictureFolder(),
                 options.renderer == "software" ? quince::sdl::RendererChoice::Software
