@@ -22,7 +22,8 @@ namespace quince::play {
 
 // What a search is asked, in a form that can travel: a runner that cannot
 // share memory with the session (the page's worker) rebuilds the position
-// from it. The scene is on show as `position` captured it.
+// from it: the scene on show as `position` captured it, where the runner
+// needs it (needsPosition).
 struct SearchRequest {
     enum class Kind { Move, Hint };
     Kind kind = Kind::Move;
@@ -50,6 +51,9 @@ public:
     virtual void cancel() = 0;
     // A search was started and has not been taken or cancelled yet.
     virtual bool busy() const = 0;
+    // Whether a request must carry the position: a runner that cannot share
+    // the session's memory rebuilds it from there; the others run the body.
+    virtual bool needsPosition() const { return false; }
 };
 
 // In the caller's thread, at once: scripts and tests, which must play the

@@ -140,7 +140,6 @@ void Session::enterScene(Scene& scene) {
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
     lastInputAt_ = clock_.peek();
-    ++position_;
     addTools(scene);
     addHintNote(scene);
     addPlayerControl(scene);
@@ -588,7 +587,6 @@ void Session::think() {
 }
 
 void Session::moved() {
-    ++position_;
     if (searcher_->busy())
         searcher_->cancel();
     showThinking();
@@ -605,11 +603,11 @@ void Session::startSearch(SearchRequest::Kind kind, Level level) {
     if (!engine_ || !scene || !scene->game())
         return;
     const std::int64_t now = clock_.peek();
-    SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene->name(),
-                          capture(*scene)};
+    SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene->name(), {}};
+    if (searcher_->needsPosition())
+        request.position = capture(*scene);
     SearchBody body = searchBody(*engine_, *scene->game(), request);
     searching_ = kind;
-    searchFor_ = position_;
     searchSince_ = now;
     searcher_->start(request, std::move(body));
     collectAnswer(); // at once where the runner is the caller itself
@@ -620,7 +618,7 @@ void Session::collectAnswer() {
         return;
     const std::optional<Advice> answer = searcher_->take();
     showThinking();
-    if (!answer || searchFor_ != position_)
+    if (!answer)
         return;
     if (searching_ == SearchRequest::Kind::Hint) {
         applyHint(*answer);

@@ -218,10 +218,8 @@ private:
     std::array<Level, 3> sides_{};                                    // this scene's
     bool computerPressing_ = false;
     std::int64_t lastInputAt_ = 0;
-    std::uint64_t position_ = 0; // moves on with every change, so a late search is dropped
     std::unique_ptr<SearchRunner> searcher_ = std::make_unique<InlineRunner>();
     SearchRequest::Kind searching_ = SearchRequest::Kind::Move;
-    std::uint64_t searchFor_ = 0;  // the position the search in flight is for
     std::int64_t searchSince_ = 0; // when it started
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;

@@ -19,6 +19,7 @@ public:
     std::optional<Advice> take() override;
     void cancel() override;
     bool busy() const override { return current_ != 0; }
+    bool needsPosition() const override { return true; }
 
     // From the page: the worker's answer to search `id`, or its failure.
     void answered(int id, std::string_view text);
