@@ -957,6 +957,40 @@ TEST_P(PegHint, ASolveLooksAtNoMoreThanItsTotal) {
     EXPECT_TRUE(reachedTheTotal) << "no position of these games needed the whole total";
 }
 
+// A hint told to stop (the player moved on while it was sought) leaves
+// nothing behind: the next hint there still finds the way a solve finds,
+// not the stopped one's "no way known".
+TEST_P(PegHint, AStoppedHintLeavesNothingBehind) {
+    const PegModel& model = board().model;
+    // A position a few random jumps in, no hint's, with a way to one peg.
+    std::mt19937 random(1234);
+    PegMask pegs = 0;
+    for (int walk = 0; walk < 20 && !pegs; ++walk) {
+        PegMask at = model.full();
+        for (int jumps = 0; jumps < 6; ++jumps) {
+            const auto legal = model.legal(at);
+            ASSERT_FALSE(legal.empty());
+            auto pick = legal.begin();
+            std::advance(pick, static_cast<std::ptrdiff_t>(random() % legal.size()));
+            const auto [f, o, t] = *pick;
+            at = PegModel::apply(at, {f, o, t});
+        }
+        if (!board().solve(at, board().budget).jumps.empty())
+            pegs = at;
+    }
+    ASSERT_NE(pegs, 0u) << "no walk ended where a way is found";
+    setPegs(pegs);
+    StopFlag flag;
+    flag.stop();
+    {
+        const StopScope scope(flag);
+        EXPECT_FALSE(engine->consult(game(), 1)().press);
+    }
+    const Advice advice = engine->advise(game(), 1);
+    EXPECT_TRUE(advice.solvable) << advice.note;
+    EXPECT_TRUE(advice.press) << "the stopped hint's nothing was remembered: " << advice.note;
+}
+
 TEST_P(PegHint, WhereOnePegCannotBeReachedTheHintSaysSo) {
     const PegModel& model = board().model;
     // Two pairs at the ends of the middle row: each can jump once, and the two

@@ -759,7 +759,10 @@ struct PegRules {
         if (auto kept = memory().rest(pegs))
             return *std::move(kept);
         PegPlan plan = solveOn<Board, Pagodas>(pegs, budget);
-        memory().keep(pegs, plan, whole);
+        // A search told to stop found nothing for lack of time: remembered,
+        // it would tell the next hint there that no way is known.
+        if (!StopScope::stopped())
+            memory().keep(pegs, plan, whole);
         return plan;
     }
 
