@@ -8,17 +8,18 @@
 // median, the 99th centile and the worst; then, for each worst, the presses
 // that reach its position, as quince-script lines, and the seed it was asked
 // with, so that it can be looked at again.
-//   build-rp/bench/quince_random_positions_bench [--game SCENE]... [--positions N]
-//                                                [--threads T] [--seed S]
+//   build-test/bench/quince_random_positions_bench [--game SCENE]... [--positions N]
+//                                                  [--threads T] [--seed S]
 //
 // A random press is one of the scene's visible buttons whose operation the
 // engine calls a move, with four random digits typed first where the scene
 // takes text (in a puzzle, every other press is one that changes the most of
 // the game's fields, or a peg board would stay at its start); a round that
 // ends goes on with its next-round button, or a new scene. The computer's
-// rounds pit its strongest level against each of its levels, both ways round. The same seed walks
-// the same positions, whatever the number of threads: each walk has a seed of its own, and a walk
-// is one thread's from its first press to its last. Positions met twice in one walk are timed once.
+// rounds pit its strongest level against each of its levels, both ways
+// round. The same seed walks the same positions, whatever the number of
+// threads: each walk has a seed of its own, and a walk is one thread's from
+// its first press to its last. Positions met twice in one walk are timed once.
 // The one-player games' computer never takes a turn, and its press at any
 // level is the hint's, so there only the hint is timed.
 //
