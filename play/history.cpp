@@ -43,14 +43,4 @@ void History::clear() {
     future_.clear();
 }
 
-void History::adopt(std::vector<Snapshot> past, std::vector<Snapshot> future) {
-    past_ = std::move(past);
-    future_ = std::move(future);
-    if (past_.size() > maxSteps)
-        forgetOldest(past_.size() - maxSteps);
-    if (future_.size() > maxSteps) // the next to redo is last: the farthest go
-        future_.erase(future_.begin(),
-                      future_.begin() + static_cast<std::ptrdiff_t>(future_.size() - maxSteps));
-}
-
 } // namespace quince::play

@@ -29,11 +29,10 @@ public:
 
     void clear();
 
-    // For saving and resuming: the states before each step, oldest first, and
-    // the states undo left, the next one to redo last.
+    // The states before each step, oldest first, and the states undo left,
+    // the next one to redo last.
     const std::vector<Snapshot>& past() const { return past_; }
     const std::vector<Snapshot>& future() const { return future_; }
-    void adopt(std::vector<Snapshot> past, std::vector<Snapshot> future);
     // Forgets the `count` oldest steps.
     void forgetOldest(std::size_t count);
 

@@ -46,13 +46,10 @@ bool unescapeLine(std::string_view in, std::string& out) {
 
 namespace {
 
-constexpr std::string_view magic = "quince-save 1";
-// Far beyond any scene, and small enough that a forged count cannot make the
-// reader reserve gigabytes.
-constexpr std::size_t maxCount = 100000;
+constexpr std::string_view magic = "quince-save 2";
+constexpr std::uint64_t fnvBasis = 1469598103934665603ULL;
 
-std::uint64_t fnv1a(std::string_view bytes) {
-    std::uint64_t hash = 1469598103934665603ULL;
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = fnvBasis) {
     for (const char c : bytes) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
@@ -60,36 +57,51 @@ std::uint64_t fnv1a(std::string_view bytes) {
     return hash;
 }
 
-std::string number(float f) {
-    // Nine significant digits bring every float back exactly.
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(f));
-    return buffer;
+std::string checksumLine(std::uint64_t hash) {
+    char sum[40];
+    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", hash);
+    return sum;
 }
 
-std::string elementLine(const ElementState& e) {
-    return std::string(e.shown ? "1" : "0") + ' ' + number(e.colour.r) + ' ' + number(e.colour.g) +
-           ' ' + number(e.colour.b) + ' ' + number(e.colour.a) + ' ' + escapeLine(e.text) + '\n';
-}
-
-std::string gameLine(const std::vector<std::int32_t>& game) {
-    std::string out = "game";
-    for (const std::int32_t v : game)
+std::string numbersLine(std::string_view name, const std::vector<std::int32_t>& values) {
+    std::string out(name);
+    for (const std::int32_t v : values)
         out += ' ' + std::to_string(v);
     return out + '\n';
 }
 
-// A step as what differs from its neighbour `from`, which has the same shape.
-std::string stepText(const Snapshot& step, const Snapshot& from) {
-    std::string changes;
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < step.elements.size(); ++i) {
-        if (i < from.elements.size() && step.elements[i] == from.elements[i])
-            continue;
-        ++count;
-        changes += std::to_string(i) + ' ' + elementLine(step.elements[i]);
+// The readings as differences, each from the one before: a game reads the
+// clock at a few moments close together, so the numbers stay short.
+std::string readsWord(const ClockReads& reads, std::int64_t& last) {
+    if (reads.empty())
+        return "-";
+    std::string out;
+    for (const ClockRun& run : reads) {
+        if (!out.empty())
+            out += ',';
+        // Wrapping arithmetic: any two readings have a difference that brings
+        // one back from the other.
+        const auto delta = static_cast<std::int64_t>(static_cast<std::uint64_t>(run.value) -
+                                                     static_cast<std::uint64_t>(last));
+        out += std::to_string(delta);
+        if (run.count != 1)
+            out += 'x' + std::to_string(run.count);
+        last = run.value;
     }
-    return gameLine(step.game) + "changes " + std::to_string(count) + '\n' + changes;
+    return out;
+}
+
+std::string entryLine(const Entry& e, std::int64_t& last) {
+    std::string out(1, static_cast<char>(e.kind));
+    if (e.step)
+        out += '*';
+    out += ' ' + readsWord(e.reads, last);
+    if (e.kind == Entry::Kind::Undo || e.kind == Entry::Kind::Redo)
+        out += ' ' + std::to_string(e.count);
+    else if (e.kind != Entry::Kind::Load && e.kind != Entry::Kind::Frame &&
+             e.kind != Entry::Kind::Erase)
+        out += ' ' + escapeLine(e.text);
+    return out + '\n';
 }
 
 // Reads the text one line at a time; every failure says where.
@@ -116,9 +128,9 @@ private:
     std::size_t number_ = 0;
 };
 
-// Splits off the next word of `s`, separated by one blank.
-std::string_view word(std::string_view& s) {
-    const auto space = s.find(' ');
+// Splits off the next word of `s`, separated by `by`.
+std::string_view word(std::string_view& s, char by = ' ') {
+    const auto space = s.find(by);
     const std::string_view w = s.substr(0, space);
     s = space == std::string_view::npos ? std::string_view{} : s.substr(space + 1);
     return w;
@@ -134,81 +146,117 @@ bool parseInt(std::string_view w, long long lo, long long hi, long long& out) {
     return errno == 0 && end == s.c_str() + s.size() && out >= lo && out <= hi;
 }
 
-bool parseFloat(std::string_view w, float& out) {
-    if (w.empty() || w.size() > 20)
+bool parseNumbers(std::string_view s, std::string_view name, std::vector<std::int32_t>& values) {
+    if (word(s) != name)
         return false;
-    const std::string s(w);
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtof(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && out >= 0 && out <= 1;
-}
-
-bool parseElement(std::string_view s, ElementState& e) {
-    const std::string_view shown = word(s);
-    if (shown != "0" && shown != "1")
-        return false;
-    e.shown = shown == "1";
-    return parseFloat(word(s), e.colour.r) && parseFloat(word(s), e.colour.g) &&
-           parseFloat(word(s), e.colour.b) && parseFloat(word(s), e.colour.a) &&
-           unescapeLine(s, e.text);
-}
-
-bool parseGame(std::string_view s, std::vector<std::int32_t>& game) {
-    if (word(s) != "game")
-        return false;
-    game.clear();
+    values.clear();
     while (!s.empty()) {
         long long v = 0;
         if (!parseInt(word(s), std::numeric_limits<std::int32_t>::min(),
                       std::numeric_limits<std::int32_t>::max(), v) ||
-            game.size() >= maxCount)
+            values.size() >= 4096)
             return false;
-        game.push_back(static_cast<std::int32_t>(v));
+        values.push_back(static_cast<std::int32_t>(v));
     }
     return true;
 }
 
-// "NAME COUNT" with a count within bounds.
-bool parseCount(std::string_view s, std::string_view name, std::size_t& count) {
-    long long n = 0;
-    if (word(s) != name || !parseInt(s, 0, static_cast<long long>(maxCount), n))
-        return false;
-    count = static_cast<std::size_t>(n);
+bool parseReads(std::string_view w, std::int64_t& last, std::uint64_t& total, ClockReads& reads) {
+    reads.clear();
+    if (w == "-")
+        return true;
+    while (!w.empty()) {
+        std::string_view run = word(w, ',');
+        std::string_view times = run;
+        const std::string_view delta = word(times, 'x');
+        long long d = 0, n = 1;
+        if (!parseInt(delta, std::numeric_limits<std::int64_t>::min(),
+                      std::numeric_limits<std::int64_t>::max(), d) ||
+            (run.find('x') != std::string_view::npos && !parseInt(times, 2, TapedClock::maxRun, n)))
+            return false;
+        last = static_cast<std::int64_t>(static_cast<std::uint64_t>(last) +
+                                         static_cast<std::uint64_t>(d));
+        total += static_cast<std::uint64_t>(n);
+        if (total > maxClockReads)
+            return false;
+        reads.push_back({last, static_cast<std::uint32_t>(n)});
+    }
     return true;
+}
+
+bool parseEntry(std::string_view s, std::int64_t& last, std::uint64_t& total, Entry& e) {
+    std::string_view kind = word(s);
+    if (kind.empty() || kind.size() > 2 || (kind.size() == 2 && kind[1] != '*'))
+        return false;
+    e = Entry{};
+    e.step = kind.size() == 2;
+    const std::string_view kinds = "lptbcfur";
+    if (kinds.find(kind[0]) == std::string_view::npos)
+        return false;
+    e.kind = static_cast<Entry::Kind>(kind[0]);
+    const std::string_view reads = word(s);
+    if (!parseReads(reads, last, total, e.reads))
+        return false;
+    switch (e.kind) {
+    case Entry::Kind::Load:
+    case Entry::Kind::Frame:
+    case Entry::Kind::Erase:
+        return s.empty();
+    case Entry::Kind::Undo:
+    case Entry::Kind::Redo: {
+        long long n = 0;
+        if (!parseInt(s, 1, 1'000'000, n))
+            return false;
+        e.count = static_cast<std::uint32_t>(n);
+        return true;
+    }
+    case Entry::Kind::Press:
+    case Entry::Kind::Type:
+    case Entry::Kind::Field:
+        return unescapeLine(s, e.text) && (e.kind == Entry::Kind::Field || !e.text.empty()) &&
+               e.text.size() <= maxTextOfEntry;
+    }
+    return false;
 }
 
 } // namespace
 
+void SaveWriter::begin(std::string_view scene) {
+    body_ = std::string(magic) + "\nscene " + std::string(scene) + '\n';
+    hash_ = fnv1a(body_);
+    lastRead_ = 0;
+    entries_ = 0;
+}
+
+void SaveWriter::add(const Entry& entry) {
+    const std::string line = entryLine(entry, lastRead_);
+    hash_ = fnv1a(line, hash_);
+    body_ += line;
+    ++entries_;
+}
+
+std::string SaveWriter::text(const std::array<std::int32_t, 2>& players,
+                             const std::vector<std::int32_t>& state) const {
+    const std::string tail =
+        numbersLine("players", {players[0], players[1]}) + numbersLine("state", state);
+    std::string out;
+    out.reserve(body_.size() + tail.size() + 27);
+    out += body_;
+    out += tail;
+    out += checksumLine(fnv1a(tail, hash_));
+    return out;
+}
+
 std::string writeSave(const SavedGame& game) {
-    std::string body = std::string(magic) + '\n';
-    body += "scene " + game.scene + '\n';
-    body +=
-        "players " + std::to_string(game.players[0]) + ' ' + std::to_string(game.players[1]) + '\n';
-    body += gameLine(game.now.game);
-    body += "elements " + std::to_string(game.now.elements.size()) + '\n';
-    for (const ElementState& e : game.now.elements)
-        body += elementLine(e);
-    // Both lists start next to the state now and go away from it, so each step
-    // is written against the one just before it in the file.
-    const auto chain = [&](std::string_view name, const std::vector<Snapshot>& steps) {
-        body += std::string(name) + ' ' + std::to_string(steps.size()) + '\n';
-        const Snapshot* from = &game.now;
-        for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-            body += stepText(*it, *from);
-            from = &*it;
-        }
-    };
-    chain("past", game.past);
-    chain("future", game.future);
-    char sum[40];
-    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", fnv1a(body));
-    return body + sum;
+    SaveWriter writer;
+    writer.begin(game.scene);
+    for (const Entry& e : game.entries)
+        writer.add(e);
+    return writer.text(game.players, game.state);
 }
 
 std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     Reader in(text);
-    std::string problem;
     const auto fail = [&](const std::string& what) -> std::optional<SavedGame> {
         if (why)
             *why = "line " + std::to_string(in.lineNumber()) + ": " + what;
@@ -222,68 +270,38 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     const auto sumAt = text.rfind("checksum ");
     if (sumAt == std::string_view::npos || (sumAt > 0 && text[sumAt - 1] != '\n'))
         return fail("no checksum: the file is cut short");
-    char expected[40];
-    std::snprintf(expected, sizeof expected, "checksum %016" PRIx64 "\n",
-                  fnv1a(text.substr(0, sumAt)));
-    if (text.substr(sumAt) != expected)
+    if (text.substr(sumAt) != checksumLine(fnv1a(text.substr(0, sumAt))))
         return fail("the checksum does not match: the file is damaged");
 
     SavedGame game;
-    if (!in.line(line) || word(line) != "scene" || line.empty())
+    if (!in.line(line) || word(line) != "scene" || line.empty() || line.size() > maxTextOfEntry)
         return fail("expected the scene");
     game.scene = std::string(line);
-    if (!in.line(line) || word(line) != "players")
+    std::int64_t last = 0;
+    std::uint64_t reads = 0;
+    while (in.line(line) && !line.starts_with("players ")) {
+        Entry e;
+        if (!parseEntry(line, last, reads, e))
+            return fail("expected an entry (or more than " + std::to_string(maxClockReads) +
+                        " readings of the clock)");
+        if ((e.kind == Entry::Kind::Load) != game.entries.empty())
+            return fail("the scene's load comes first, and only there");
+        game.entries.push_back(std::move(e));
+    }
+    if (game.entries.empty())
+        return fail("expected the scene's load");
+    std::vector<std::int32_t> players;
+    if (!parseNumbers(line, "players", players) || players.size() != 2)
         return fail("expected who plays each side");
-    for (std::int32_t& p : game.players) {
-        long long level = 0;
-        if (!parseInt(word(line), 0, 3, level))
+    for (std::size_t side = 0; side < 2; ++side) {
+        if (players[side] < 0 || players[side] > 3)
             return fail("expected a level from 0 to 3 for each side");
-        p = static_cast<std::int32_t>(level);
+        game.players[side] = players[side];
     }
-    if (!line.empty())
-        return fail("expected two sides");
-    if (!in.line(line) || !parseGame(line, game.now.game))
+    if (!in.line(line) || !parseNumbers(line, "state", game.state))
         return fail("expected the game's fields");
-    std::size_t count = 0;
-    if (!in.line(line) || !parseCount(line, "elements", count))
-        return fail("expected the number of elements");
-    game.now.elements.resize(count);
-    for (ElementState& e : game.now.elements) {
-        if (!in.line(line) || !parseElement(line, e))
-            return fail("expected an element");
-    }
-    const auto chain = [&](std::string_view name, std::vector<Snapshot>& steps) {
-        std::size_t n = 0;
-        if (!in.line(line) || !parseCount(line, name, n))
-            return false;
-        const Snapshot* from = &game.now;
-        std::vector<Snapshot> read;
-        for (std::size_t k = 0; k < n; ++k) {
-            Snapshot step = *from;
-            std::size_t changes = 0;
-            if (!in.line(line) || !parseGame(line, step.game) || !in.line(line) ||
-                !parseCount(line, "changes", changes))
-                return false;
-            for (std::size_t c = 0; c < changes; ++c) {
-                long long index = 0;
-                if (!in.line(line) ||
-                    !parseInt(word(line), 0, static_cast<long long>(step.elements.size()) - 1,
-                              index) ||
-                    !parseElement(line, step.elements[static_cast<std::size_t>(index)]))
-                    return false;
-            }
-            read.push_back(std::move(step));
-            from = &read.back();
-        }
-        steps.assign(read.rbegin(), read.rend());
-        return true;
-    };
-    if (!chain("past", game.past))
-        return fail("expected a step of the history");
-    if (!chain("future", game.future))
-        return fail("expected a step taken back");
-    if (!in.line(line) || line.substr(0, 9) != "checksum ")
-        return fail("expected the checksum after the history");
+    if (!in.line(line) || !line.starts_with("checksum "))
+        return fail("expected the checksum after the game's fields");
     return game;
 }
 

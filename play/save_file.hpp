@@ -1,6 +1,6 @@
 #pragma once
 
-#include "play/snapshot.hpp"
+#include "shell/clock.hpp"
 
 #include <array>
 #include <cstdint>
@@ -11,31 +11,81 @@
 
 namespace quince::play {
 
-// A game left part way: the scene, what it is now, and its undo history.
+// One thing that happened to a game in a visit, with what the game read from
+// the clock meanwhile, in order: enough to make it happen again exactly.
+struct Entry {
+    enum class Kind : char {
+        Load = 'l',  // the scene made and started
+        Press = 'p', // a button pressed, by its operation
+        Type = 't',  // text typed into the field
+        Erase = 'b', // a backspace in the field
+        Field = 'c', // the field's text replaced
+        Frame = 'f', // a frame that changed what the game shows
+        Undo = 'u',  // `count` steps taken back
+        Redo = 'r',  // `count` steps put forward
+    };
+    Kind kind = Kind::Frame;
+    bool step = false; // an input that undo takes back
+    std::string text;  // the operation, or the text typed or set
+    std::uint32_t count = 0;
+    ClockReads reads;
+    bool operator==(const Entry&) const = default;
+};
+
+// A game left part way, as what happened to it since its scene was made: the
+// load first, then every input and every frame that changed it. Resuming plays
+// it all again through the real scene, so a saved game is always one the rules
+// can reach; the game's fields at the end are kept to check that it arrived.
 struct SavedGame {
     std::string scene;
     std::array<std::int32_t, 2> players{}; // who plays sides 1 and 2: 0 a person, else a level
-    Snapshot now;
-    std::vector<Snapshot> past;   // oldest first, as History keeps them
-    std::vector<Snapshot> future; // the next to redo last
+    std::vector<Entry> entries;
+    std::vector<std::int32_t> state;
     bool operator==(const SavedGame&) const = default;
 };
 
+// Caps that keep a forged file from making the reader or the replay work for
+// long: no real game comes near them.
+inline constexpr std::size_t maxTextOfEntry = 64;
+inline constexpr std::uint64_t maxClockReads = 16'000'000;
+
 // A small text a person can read in a bug report: a first line naming the
-// format and its version, the scene, the state now in full, each step of the
-// history as what differs from its neighbour, and a checksum of all of it.
+// format and its version, the scene, one line per entry, who plays, the
+// game's fields at the end, and a checksum of all of it.
 //
-//   quince-save 1
-//   scene Solito
+//   quince-save 2
+//   scene Luces
+//   l 5012                            the load read the clock once, at 5012
+//   p* 388 Boton3                     a press, a step of undo: read 5400
+//   f - ...                           a frame that read nothing
+//   t* 0x2,1 7                        "7" typed: read 5400 twice, then 5401
+//   u - 1                             one step taken back
 //   players 0 3                       a person against the computer at level 3
-//   game 3 0 1 ...                    the game's fields
-//   elements 120                      then one line per element:
-//   1 0.2 0.4 1 1 text                shown, colour, the text escaped
-//   past 2                            each: "game ..." then "changes K" and
-//   ...                               K lines "INDEX shown r g b a text"
-//   future 0
+//   state 3 0 1 ...                   the game's fields
 //   checksum 0123456789abcdef
+//
+// Each clock reading is written as its difference from the reading before
+// it (the first from 0), and "xN" after it when it was read N times in a row.
 std::string writeSave(const SavedGame& game);
+
+// Writes a save as it grows: the lines of its entries one by one, then the
+// whole text at any moment at the cost of a copy, not of a rewrite.
+class SaveWriter {
+public:
+    void begin(std::string_view scene);
+    void add(const Entry& entry);
+    std::string text(const std::array<std::int32_t, 2>& players,
+                     const std::vector<std::int32_t>& state) const;
+    // How long the text is without its last three lines.
+    std::size_t size() const { return body_.size(); }
+    std::size_t entries() const { return entries_; }
+
+private:
+    std::string body_;
+    std::uint64_t hash_ = 0; // of body_, so far
+    std::int64_t lastRead_ = 0;
+    std::size_t entries_ = 0;
+};
 
 // A text on one line: backslashes, line feeds and carriage returns escaped,
 // and back again (false for an escape that is none of those).
@@ -43,7 +93,8 @@ std::string escapeLine(std::string_view text);
 bool unescapeLine(std::string_view in, std::string& out);
 
 // The saved game, or nothing with the reason in `why`: another format or
-// version, a file cut short, a wrong checksum, any line out of place.
+// version, a file cut short, a wrong checksum, any line out of place, a
+// count past the caps above.
 std::optional<SavedGame> readSave(std::string_view text, std::string* why = nullptr);
 
 } // namespace quince::play

@@ -149,7 +149,7 @@ std::string writeRequest(const SearchRequest& request) {
     out += request.kind == SearchRequest::Kind::Hint ? "hint " : "move ";
     out += std::to_string(static_cast<std::int32_t>(request.level)) + " " +
            std::to_string(request.seed) + "\n";
-    return out + writeSave({request.scene, {}, request.position, {}, {}});
+    return out + request.position;
 }
 
 std::optional<Advice> answerRequest(std::string_view text, std::string* why) {
@@ -178,8 +178,7 @@ std::optional<Advice> answerRequest(std::string_view text, std::string* why) {
     request.level = static_cast<Level>(level);
     request.seed = seed;
 
-    // The position, in the scene as a session lays it out (with its own keys),
-    // so that every element the snapshot names is where it was.
+    // The position, played again through the scene as the session did.
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load(menuScene);

@@ -7,7 +7,6 @@
 // for a dropped search to end.
 
 #include "games/engine.hpp"
-#include "play/snapshot.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -22,15 +21,15 @@ namespace quince::play {
 
 // What a search is asked, in a form that can travel: a runner that cannot
 // share memory with the session (the page's worker) rebuilds the position
-// from it: the scene on show as `position` captured it, where the runner
-// needs it (needsPosition).
+// from it: the game on show as its save gives it, played again, where the
+// runner needs it (needsPosition).
 struct SearchRequest {
     enum class Kind { Move, Hint };
     Kind kind = Kind::Move;
     Level level = Level::Dificil; // for a move
     std::uint64_t seed = 0;
     std::string scene;
-    Snapshot position;
+    std::string position; // a save's text
 };
 
 // The search itself, as the engine gives it: it holds its own copy of what it

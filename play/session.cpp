@@ -17,10 +17,6 @@
 namespace quince::play {
 namespace {
 
-std::uint64_t textMark(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
-}
-
 Point centre(const DisplayObject& b) {
     const Rect r = b.bounds();
     return {r.x + r.w / 2, r.y + r.h / 2};
@@ -60,7 +56,7 @@ std::vector<const DisplayObject*> reachable(const Scene& scene) {
 } // namespace
 
 Session::Session(Host& host, Clock& clock, Storage* storage)
-    : host_(host), clock_(clock), storage_(storage) {
+    : host_(host), clock_(clock), storage_(storage), keeper_(storage) {
     if (storage_) {
         if (const auto settings = storage_->read(settingsName))
             soundOn_ = settings->find("sonido 0") == std::string::npos;
@@ -114,8 +110,6 @@ void Session::cueTheEnd() {
 void Session::enterScene(Scene& scene) {
     // Every visit begins afresh, history included.
     history_.clear();
-    lastSaved_.reset();
-    saveDue_ = false;
     const GameEntry* row = findScene(scene.name());
     const bool leftAGame = inGame_;
     inGame_ = row && row->column != MenuColumn::None;
@@ -124,11 +118,8 @@ void Session::enterScene(Scene& scene) {
     // with it; closing the app does not. Only a save this session wrote or
     // resumed goes: another window's game, or the one the menu offered while
     // another game was only looked at, stays.
-    if (leftAGame && storage_ && !pendingResume_ && ownSave_) {
-        if (const auto text = storage_->read(saveName); text && textMark(*text) == *ownSave_)
-            storage_->remove(saveName);
-        ownSave_.reset();
-    }
+    if (leftAGame && !pendingResume_)
+        keeper_.end();
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
     searcher_->cancel();
@@ -143,8 +134,12 @@ void Session::enterScene(Scene& scene) {
     addTools(scene);
     addHintNote(scene);
     addPlayerControl(scene);
-    if (pendingResume_)
-        resumeInto(scene);
+    if (pendingResume_) {
+        if (!resumeInto(scene))
+            return; // the scene may be gone: it is made afresh
+    } else {
+        keeper_.begin(scene, inGame_, host_.gameClock().take());
+    }
     if (scene.name() == menuScene) {
         offerResume(scene);
         addSoundKey(scene);
@@ -153,76 +148,54 @@ void Session::enterScene(Scene& scene) {
 }
 
 void Session::offerResume(Scene& menu) {
-    resumable_.reset();
-    if (!storage_)
+    const std::optional<std::string> scene = keeper_.offer();
+    const GameEntry* row = scene ? findScene(*scene) : nullptr;
+    if (!row)
         return;
-    const std::optional<std::string> text = storage_->read(saveName);
-    if (!text)
-        return;
-    std::string why;
-    std::optional<SavedGame> saved = readSave(*text, &why);
-    const GameEntry* row = saved ? findScene(saved->scene) : nullptr;
-    if (saved && (!row || row->column == MenuColumn::None))
-        why = "no game is called \"" + saved->scene + "\"";
-    if (!saved || !row || row->column == MenuColumn::None) {
-        storage_->setAside(saveName, why);
-        return;
-    }
-    resumable_ = std::move(saved);
-    resumableMark_ = textMark(*text);
     addResumeCard(menu, "Seguir: " + std::string(row->caption))
         .bind(std::string(resumeOperation), [this] { resume(); });
 }
 
 void Session::resume() {
-    if (!resumable_)
-        return;
-    pendingResume_ = std::move(resumable_);
-    resumable_.reset();
-    ownSave_ = resumableMark_;
-    host_.loadScene(pendingResume_->scene); // once the press that asked for it is over
+    if (std::optional<SavedGame> saved = keeper_.takeOffered())
+        startResume(std::move(*saved)); // the scene is made once the press is over
+}
+
+// The scene's load reads the clock as the save says, and the rest is played
+// once the session sees the scene.
+void Session::startResume(SavedGame saved) {
+    pendingResume_ = std::move(saved);
+    resumeProblem_.clear();
+    host_.gameClock().play(pendingResume_->entries.front().reads);
+    host_.loadScene(pendingResume_->scene);
 }
 
 bool Session::resumeFrom(std::string_view text, std::string* why) {
-    std::optional<SavedGame> saved = readSave(text, why);
+    std::optional<SavedGame> saved = Keeper::read(text, why);
     if (!saved)
         return false;
-    if (const GameEntry* row = findScene(saved->scene); !row || row->column == MenuColumn::None) {
-        if (why)
-            *why = "no game is called \"" + saved->scene + "\"";
-        return false;
-    }
-    pendingResume_ = std::move(saved);
-    resumeProblem_.clear();
-    host_.load(pendingResume_->scene);
+    startResume(std::move(*saved));
     followScene();
     if (!resumeProblem_.empty() && why)
         *why = resumeProblem_;
     return resumeProblem_.empty();
 }
 
-void Session::resumeInto(Scene& scene) {
+bool Session::resumeInto(Scene& scene) {
     SavedGame saved = std::move(*pendingResume_);
     pendingResume_.reset();
-    // Every state of the history must fit this scene, or none is used: a
-    // half-restored game is worse than a fresh one.
-    const Snapshot fresh = capture(scene);
-    const auto fits = [&](const Snapshot& s) {
-        return s.game.size() == fresh.game.size() && s.elements.size() == fresh.elements.size();
-    };
-    bool ok = saved.scene == scene.name() && fits(saved.now);
-    for (const auto* list : {&saved.past, &saved.future}) {
-        for (const Snapshot& s : *list)
-            ok = ok && fits(s);
+    // Played again in full, or not at all: a half-restored game is worse
+    // than a fresh one.
+    std::string why;
+    if (!replay(host_, saved, undoAllowed_ ? &history_ : nullptr, why)) {
+        host_.gameClock().stopPlaying();
+        resumeProblem_ = why;
+        keeper_.refuse(why);
+        history_.clear();
+        reloadFresh_ = saved.scene;
+        return false;
     }
-    if (!ok || !restore(scene, saved.now)) {
-        resumeProblem_ = "the saved game does not fit the scene " + scene.name();
-        if (storage_)
-            storage_->setAside(saveName, resumeProblem_);
-        return;
-    }
-    if (undoAllowed_)
-        history_.adopt(std::move(saved.past), std::move(saved.future));
+    keeper_.adopt(scene, saved);
     for (int side = 1; side <= 2; ++side) {
         const auto level = static_cast<Level>(saved.players[static_cast<std::size_t>(side - 1)]);
         if (opponent_ && (level == Level::Person || engine_->hasLevel(level)))
@@ -231,8 +204,8 @@ void Session::resumeInto(Scene& scene) {
     if (opponent_)
         levels_[scene.name()] = sides_;
     showPlayers();
-    lastSaved_ = std::move(saved.now);
     dimControls();
+    return true;
 }
 
 std::array<std::int32_t, 2> Session::savedPlayers() const {
@@ -244,49 +217,25 @@ std::optional<std::string> Session::saveText() {
     const Scene* scene = host_.scene();
     if (!scene || !inGame_)
         return std::nullopt;
-    return saveOf(*scene, capture(*scene));
+    return keeper_.text(*scene, savedPlayers());
 }
 
-// The save as the reader will take it: within Storage::maxText, the oldest
-// steps going first (from the history too, so that what is saved is what
-// undo can reach).
-std::string Session::saveOf(const Scene& scene, const Snapshot& now) {
-    std::string text =
-        writeSave({scene.name(), savedPlayers(), now, history_.past(), history_.future()});
-    while (text.size() > Storage::maxText && history_.canUndo()) {
-        history_.forgetOldest(std::max<std::size_t>(1, history_.past().size() / 8));
-        text = writeSave({scene.name(), savedPlayers(), now, history_.past(), history_.future()});
-    }
-    return text;
-}
-
-// Called after an input and after each frame that follows one, until a frame
-// changes nothing: so the save holds what the frames made of the step (a win
-// shown, a new throw) and a crash at any moment loses at most that frame.
+// Called after every input and frame: the save is written when it has
+// something new, so a crash at any moment loses at most that frame.
 void Session::saveIfChanged() {
-    if (!saveDue_)
-        return;
     const Scene* scene = host_.scene();
-    if (!storage_ || !inGame_ || !scene) {
-        saveDue_ = false;
+    if (!scene || !inGame_)
         return;
-    }
-    Snapshot now = capture(*scene);
-    if (lastSaved_ && *lastSaved_ == now) {
-        saveDue_ = false;
-        return;
-    }
     // The player is told once when the game can no longer be kept (a full
     // disk or storage, a second window's file), and again only after a save
     // went in meanwhile.
-    const std::string text = saveOf(*scene, now);
-    const bool saved = storage_->write(saveName, text);
-    if (saved)
-        ownSave_ = textMark(text);
+    const Keeper::Write wrote = keeper_.write(*scene, savedPlayers());
+    if (wrote == Keeper::Write::Nothing)
+        return;
+    const bool saved = wrote == Keeper::Write::Done;
     if (!saved && !saveFailed_)
         showNote(cannotSave, noteMs);
     saveFailed_ = !saved;
-    lastSaved_ = std::move(now);
 }
 
 // The controls that are the play layer's, not the game's: a hint where the
@@ -349,7 +298,7 @@ void Session::showHint() {
 void Session::applyHint(const Advice& advice) {
     Scene* scene = host_.scene();
     if (!advice.text.empty())
-        host_.setFieldText(advice.text);
+        changeField(advice.text);
     hinted_ = advice.press && scene ? scene->findButton(*advice.press) : nullptr;
     const std::int64_t now = clock_.peek();
     hintUntil_ = now + hintMs;
@@ -366,14 +315,23 @@ void Session::showNote(std::string_view text, std::int64_t ms) {
 
 bool Session::rulesShown() const {
     const Scene* scene = host_.scene();
+    return scene && play::rulesShown(*scene);
+}
+
+// Not a step of undo, as a hint is none; but the game changed, and its save
+// must say so.
+void Session::changeField(std::string_view text) {
+    Scene* scene = host_.scene();
     if (!scene)
-        return false;
-    const Button* toggle = scene->findButton(rulesOperation);
-    for (const Field& field : scene->fields()) {
-        if (field.name == "informacion")
-            return field.element->visible() && toggle && toggle->visible();
-    }
-    return false;
+        return;
+    host_.gameClock().take();
+    const Snapshot before = capture(*scene);
+    if (!host_.setFieldText(text))
+        return;
+    if (Snapshot after = capture(*scene); after != before)
+        keeper_.input({Entry::Kind::Field, false, std::string(text), 0, host_.gameClock().take()},
+                      std::move(after));
+    saveIfChanged();
 }
 
 // A note under the top bar for what a hint says ("7 de 9") or what the app
@@ -453,30 +411,37 @@ void Session::dimControls() {
     dim(redoButton_, canRedo());
 }
 
-template <class F> auto Session::recorded(F&& input) {
+template <class F> auto Session::recorded(Entry::Kind kind, std::string_view text, F&& input) {
     followScene();
     Scene* scene = host_.scene();
     const std::uint64_t serial = scene ? scene->serial() : 0;
     std::optional<Snapshot> before;
-    if (undoAllowed_ && scene)
+    if (inGame_ && scene)
         before = capture(*scene);
     controlPressed_ = false;
     const std::uint64_t opened = host_.addressesOpened();
     const std::vector<std::int32_t> gameBefore =
         scene ? scene->gameState() : std::vector<std::int32_t>{};
     const bool rulesBefore = rulesShown();
+    host_.gameClock().take(); // what was read since the last entry changed nothing
+    const std::string entryText(text);
     auto result = input();
     const bool control = std::exchange(controlPressed_, false);
     followScene(); // a press that led to another scene began its history afresh
     scene = host_.scene();
+    const bool sameScene = scene && scene->serial() == serial;
     // Opening or closing the rules changes what is shown, and the game's own
     // flag, but no move: it is no step, so that undo takes back a move and a
     // move taken back can still be put forward after a look at the rules.
-    const bool rulesToggled = scene && scene->serial() == serial && rulesShown() != rulesBefore;
+    const bool rulesToggled = sameScene && rulesShown() != rulesBefore;
     bool changed = false;
-    if (before && !control && !rulesToggled && scene && scene->serial() == serial) {
+    // The play layer's own keys record what they do themselves.
+    if (before && !control && sameScene) {
         if (Snapshot after = capture(*scene); after != *before) {
-            history_.step(std::move(*before));
+            const bool step = undoAllowed_ && !rulesToggled;
+            if (step)
+                history_.step(std::move(*before));
+            keeper_.input({kind, step, entryText, 0, host_.gameClock().take()}, std::move(after));
             changed = true;
         }
     }
@@ -489,20 +454,18 @@ template <class F> auto Session::recorded(F&& input) {
                 return result;
         }();
         if (reached)
-            cues_.push_back(changed ? Cue::Mark : Cue::Tap);
+            cues_.push_back(changed && !rulesToggled ? Cue::Mark : Cue::Tap);
     }
     lastInputAt_ = clock_.peek();
     // A search for the position before is of no use now; one for a position
     // that only looks different (the rules open or shut, a digit typed) goes on.
-    if (!scene || scene->serial() != serial || (scene->gameState() != gameBefore && !rulesToggled))
+    if (!sameScene || (scene->gameState() != gameBefore && !rulesToggled))
         moved();
     // Whether a browser really opens cannot be known; say at least that it was asked.
     if (host_.addressesOpened() != opened)
         showNote("Abriendo el navegador\u2026", noteMs);
     if (!control && hintUntil_)
         hintUntil_ = lastInputAt_; // a move ends the hint at the next frame
-    // A fresh game, new or entered, has nothing worth keeping until its first step.
-    saveDue_ = inGame_ && scene && scene->serial() == serial;
     saveIfChanged();
     dimControls();
     return result;
@@ -513,7 +476,7 @@ Host::Press Session::press(std::string_view operation) {
     const Button* button = host_.scene() ? host_.scene()->findButton(operation) : nullptr;
     if (button && button->visible() && !personMayPress(*button))
         return Host::Press::Done; // as on the screen: it does nothing
-    return recorded([&] { return host_.press(operation); });
+    return recorded(Entry::Kind::Press, operation, [&] { return host_.press(operation); });
 }
 
 bool Session::personMayPress(const Button& button) const {
@@ -552,16 +515,33 @@ bool Session::setPlayer(int side, Level level) {
     lastInputAt_ = clock_.peek();
     moved();
     showPlayers();
-    saveDue_ = inGame_;
+    saveIfChanged();
     return true;
 }
 
-void Session::takeBackComputerReplies(bool forward) {
+// Against the computer one undo takes back its reply with the person's move,
+// and one redo puts both forward: a person always lands on their turn. The
+// save keeps how many steps went, so that playing it again needs no players.
+bool Session::takeBack(bool forward) {
+    followScene();
     Scene* scene = host_.scene();
-    // Against the computer one undo takes back its reply with the person's
-    // move, and one redo puts both forward: a person always lands on their turn.
-    while (scene && computersTurn() && (forward ? history_.redo(*scene) : history_.undo(*scene))) {
+    const auto once = [&] { return forward ? history_.redo(*scene) : history_.undo(*scene); };
+    std::uint32_t steps = 0;
+    if (undoAllowed_ && scene && once()) {
+        ++steps;
+        while (computersTurn() && once())
+            ++steps;
+        host_.gameClock().take();
+        keeper_.input({forward ? Entry::Kind::Redo : Entry::Kind::Undo, false, {}, steps, {}},
+                      capture(*scene));
+        // The computer's last press, marked for a moment, is no longer the last.
+        lastMove_ = nullptr;
     }
+    lastInputAt_ = clock_.peek();
+    moved();
+    saveIfChanged();
+    dimControls();
+    return steps > 0;
 }
 
 std::optional<Advice> Session::hint() {
@@ -605,7 +585,7 @@ void Session::startSearch(SearchRequest::Kind kind, Level level) {
     const std::int64_t now = clock_.peek();
     SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene->name(), {}};
     if (searcher_->needsPosition())
-        request.position = capture(*scene);
+        request.position = keeper_.text(*scene, savedPlayers()).value_or("");
     SearchBody body = searchBody(*engine_, *scene->game(), request);
     searching_ = kind;
     searchSince_ = now;
@@ -629,7 +609,7 @@ void Session::collectAnswer() {
     Scene* scene = host_.scene();
     const std::string press = *answer->press;
     computerPressing_ = true;
-    recorded([&] { return host_.press(press); });
+    recorded(Entry::Kind::Press, press, [&] { return host_.press(press); });
     computerPressing_ = false;
     if (host_.scene() == scene) {
         lastMove_ = scene->findButton(press);
@@ -654,47 +634,30 @@ void Session::showThinking() {
 }
 
 bool Session::setFieldText(std::string_view text) {
-    return recorded([&] { return host_.setFieldText(text); });
+    return recorded(Entry::Kind::Field, text, [&] { return host_.setFieldText(text); });
 }
 
 bool Session::undo() {
-    followScene();
-    Scene* scene = host_.scene();
-    const bool done = undoAllowed_ && scene && history_.undo(*scene);
-    if (done)
-        takeBackComputerReplies(false);
-    lastInputAt_ = clock_.peek();
-    moved();
-    saveDue_ = saveDue_ || done;
-    saveIfChanged();
-    dimControls();
-    return done;
+    return takeBack(false);
 }
 
 bool Session::redo() {
-    followScene();
-    Scene* scene = host_.scene();
-    const bool done = undoAllowed_ && scene && history_.redo(*scene);
-    if (done)
-        takeBackComputerReplies(true);
-    lastInputAt_ = clock_.peek();
-    moved();
-    saveDue_ = saveDue_ || done;
-    saveIfChanged();
-    dimControls();
-    return done;
+    return takeBack(true);
 }
 
 void Session::followScene() {
     const Scene* scene = host_.scene();
-    const std::uint64_t serial = scene ? scene->serial() : 0;
-    if (serial != scene_) {
+    while ((scene ? scene->serial() : 0) != scene_) {
         // Whatever was held or ringed belonged to the old scene's tree.
-        scene_ = serial;
+        scene_ = scene ? scene->serial() : 0;
         held_ = nullptr;
         ringed_ = nullptr;
         if (scene)
             enterScene(*const_cast<Scene*>(scene));
+        // A game whose save was refused opens afresh instead.
+        if (reloadFresh_)
+            host_.load(*std::exchange(reloadFresh_, std::nullopt));
+        scene = host_.scene();
     }
     if (!keyboard_ || !scene)
         return;
@@ -738,7 +701,7 @@ void Session::pointerUp(Point p) {
     // Only the visible button on top counts, so one hidden while the finger
     // was down is not pressed.
     if (button && host_.scene() && host_.scene()->buttonAt(p) == button && personMayPress(*button))
-        recorded([&] { return host_.press(*button); });
+        recorded(Entry::Kind::Press, button->operation(), [&] { return host_.press(*button); });
     followScene();
 }
 
@@ -827,7 +790,8 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
             swallowSpace_ = key == Key::Space;
             const auto& button = static_cast<const Button&>(*ringed_);
             if (personMayPress(button))
-                recorded([&] { return host_.press(button); });
+                recorded(Entry::Kind::Press, button.operation(),
+                         [&] { return host_.press(button); });
         } else if (key == Key::Enter) {
             if (const InputField* field = host_.typingField();
                 field && !field->submitOperation.empty())
@@ -835,7 +799,7 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
         }
         break;
     case Key::Backspace:
-        recorded([&] { return host_.backspace(); });
+        recorded(Entry::Kind::Erase, {}, [&] { return host_.backspace(); });
         break;
     case Key::Z:
         // Ctrl+Z, and Ctrl+Shift+Z as many programs take it, to redo.
@@ -860,12 +824,15 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
 void Session::text(std::string_view utf8) {
     if (std::exchange(swallowSpace_, false) && utf8 == " ")
         return;
-    recorded([&] { return host_.type(utf8); });
+    recorded(Entry::Kind::Type, utf8, [&] { return host_.type(utf8); });
 }
 
 void Session::frame() {
     followScene();
+    host_.gameClock().take();
     host_.frame();
+    if (const Scene* scene = host_.scene(); scene && scene->serial() == scene_)
+        keeper_.frame(*scene, host_.gameClock().take());
     followScene();
     saveIfChanged();
     cueTheEnd();

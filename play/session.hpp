@@ -2,6 +2,7 @@
 
 #include "games/engine.hpp"
 #include "play/history.hpp"
+#include "play/keeper.hpp"
 #include "play/save_file.hpp"
 #include "play/search.hpp"
 #include "play/storage.hpp"
@@ -93,8 +94,9 @@ public:
     // The game on show as a save file would hold it; none in the menu.
     std::optional<std::string> saveText();
     // Opens the game of a save file as it was, undo history and all, as the
-    // menu's card does; false with the reason when the text is damaged or does
-    // not fit its scene.
+    // menu's card does, by playing it again; false with the reason when the
+    // text is damaged or the rules do not take what it says, and then the
+    // game opens afresh.
     bool resumeFrom(std::string_view text, std::string* why);
 
     // The computer as a player: side 1 (who moves first when the scene opens)
@@ -140,7 +142,7 @@ public:
     // A note from the app stays this long.
     static constexpr std::int64_t noteMs = 2000;
 
-    static constexpr std::string_view saveName = "partida.txt";
+    static constexpr std::string_view saveName = Keeper::saveName;
     static constexpr std::string_view cannotSave = "No se pudo guardar la partida";
     static constexpr std::string_view settingsName = "ajustes.txt";
     static constexpr std::string_view soundOperation = "Sonido";
@@ -161,6 +163,9 @@ private:
     void enterScene(Scene& scene);
     void addTools(Scene& scene);
     void addHintNote(Scene& scene);
+    // The game's field set by the play layer (a hint's code), as a script's
+    // field command would.
+    void changeField(std::string_view text);
     void undoStep();
     void redoStep();
     void showHint();
@@ -168,13 +173,14 @@ private:
     bool rulesShown() const;
     void offerResume(Scene& menu);
     void resume();
-    void resumeInto(Scene& scene);
+    void startResume(SavedGame saved);
+    bool resumeInto(Scene& scene);
     void saveIfChanged();
-    std::string saveOf(const Scene& scene, const Snapshot& now);
     std::array<std::int32_t, 2> savedPlayers() const;
     void moveRing(Key direction, bool backwards);
-    // Runs an input and keeps the state before it as a step when it changed the scene.
-    template <class F> auto recorded(F&& input);
+    // Runs an input and keeps the state before it as a step when it changed
+    // the game, and the input as an entry of its save.
+    template <class F> auto recorded(Entry::Kind kind, std::string_view text, F&& input);
     void dimControls();
     void addPlayerControl(Scene& scene);
     void showPlayers();
@@ -190,7 +196,7 @@ private:
     void showThinking();
     // A person's press on the board while the computer is to move does nothing.
     bool personMayPress(const Button& button) const;
-    void takeBackComputerReplies(bool forward);
+    bool takeBack(bool forward);
     void addSoundKey(Scene& menu);
     void cueTheEnd();
 
@@ -201,17 +207,12 @@ private:
     History history_;
     bool inGame_ = false;
     bool undoAllowed_ = false;
-    bool saveDue_ = false;
     bool saveFailed_ = false; // the last write did not go in, and the player was told
-    // A mark of the save this session last wrote or resumed, so that leaving
-    // removes only that one; and of the one the menu's card would resume.
-    std::optional<std::uint64_t> ownSave_;
-    std::uint64_t resumableMark_ = 0;
-    std::optional<Snapshot> lastSaved_;
-    std::optional<SavedGame> resumable_;     // what the menu's card would open
-    std::optional<SavedGame> pendingResume_; // to be put into the scene being loaded
+    Keeper keeper_;
+    std::optional<SavedGame> pendingResume_; // to be played again in the scene being loaded
     std::string resumeProblem_;
-    bool controlPressed_ = false; // the input was undo or redo, not a move
+    std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
+    bool controlPressed_ = false;            // the input was undo or redo, not a move
     std::unique_ptr<Engine> engine_;
     bool opponent_ = false; // the computer may play a side here
     std::map<std::string, std::array<Level, 3>, std::less<>> levels_; // by scene, for the run

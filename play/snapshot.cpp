@@ -1,21 +1,11 @@
 #include "play/snapshot.hpp"
 
 namespace quince::play {
-namespace {
-
-std::vector<DisplayObject*> elementsOf(const Scene& scene) {
-    std::vector<DisplayObject*> out;
-    forEachElement(scene.root(),
-                   [&](const DisplayObject& e) { out.push_back(const_cast<DisplayObject*>(&e)); });
-    return out;
-}
-
-} // namespace
-
 Snapshot capture(const Scene& scene) {
     Snapshot s;
     s.game = scene.gameState();
-    forEachElement(scene.root(), [&](const DisplayObject& e) {
+    for (const DisplayObject* element : scene.gameElements()) {
+        const DisplayObject& e = *element;
         ElementState state;
         state.shown = e.shown();
         switch (e.kind()) {
@@ -36,12 +26,12 @@ Snapshot capture(const Scene& scene) {
             break;
         }
         s.elements.push_back(std::move(state));
-    });
+    }
     return s;
 }
 
 bool restore(Scene& scene, const Snapshot& snapshot) {
-    const auto elements = elementsOf(scene);
+    const auto& elements = scene.gameElements();
     if (elements.size() != snapshot.elements.size() ||
         snapshot.game.size() != scene.gameState().size())
         return false;

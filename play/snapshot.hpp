@@ -18,9 +18,10 @@ struct ElementState {
     bool operator==(const ElementState&) const = default;
 };
 
-// Everything a scene is at one moment: the game's private fields and every
-// element's state, in tree order. Putting one back is exact, so undo needs no
-// replay and draws seeded from the clock come back as they were.
+// Everything a game is at one moment: its private fields and the state of
+// every element its scene made, in tree order (the play layer's own keys and
+// notes are not the game's, and undo never brings them back). Putting one back is exact, so undo
+// needs no replay and draws seeded from the clock come back as they were.
 struct Snapshot {
     std::vector<std::int32_t> game;
     std::vector<ElementState> elements;

@@ -5,7 +5,7 @@
 namespace quince {
 
 Host::Host(Platform& platform, std::span<const SceneEntry> scenes)
-    : platform_(platform), scenes_(scenes) {}
+    : platform_(platform), scenes_(scenes), gameClock_(platform) {}
 
 Host::~Host() = default;
 
@@ -38,7 +38,8 @@ void Host::openUrl(std::string_view address) {
         return;
     lastOpened_ = now;
     ++addressesOpened_;
-    platform_.openUrl(address);
+    if (!muted_)
+        platform_.openUrl(address);
 }
 
 template <class F> void Host::call(F&& f) {
@@ -56,8 +57,10 @@ void Host::replaceScene(std::string_view name) {
     const auto entry = std::find_if(scenes_.begin(), scenes_.end(),
                                     [&](const SceneEntry& e) { return e.name == name; });
     scene_.reset();
-    SceneContext context{platform_, *this};
+    gameClock_.take(); // what the old scene read went with it
+    SceneContext context{gameClock_, *this};
     scene_ = entry->make(context);
+    scene_->sealGameElements();
     if (Game* game = scene_->game())
         call([game] { game->start(); });
 }

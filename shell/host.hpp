@@ -44,6 +44,9 @@ public:
     Scene* scene() const { return scene_.get(); }
     // How many web addresses have been handed to the browser so far.
     std::uint64_t addressesOpened() const { return addressesOpened_; }
+    // While muted an address asked for is counted but not opened: a game
+    // played again from a save must not open the browser.
+    void muteAddresses(bool muted) { muted_ = muted; }
 
     // Typing reaches the game through here, as presses do, so that whatever
     // watches the host sees it. Only a visible field takes text, as on a screen;
@@ -61,6 +64,11 @@ public:
 
     static constexpr std::int64_t openInterval = 1000; // ms
 
+    // The clock the games are made with: the platform's, with every reading
+    // written down, or readings played back, so that a game can be played
+    // again exactly. It starts afresh with each scene.
+    TapedClock& gameClock() { return gameClock_; }
+
 private:
     template <class F> void call(F&& f);
     void replaceScene(std::string_view name);
@@ -72,6 +80,8 @@ private:
     int depth_ = 0;
     std::optional<std::int64_t> lastOpened_; // ticks of the last address opened
     std::uint64_t addressesOpened_ = 0;
+    TapedClock gameClock_;
+    bool muted_ = false;
 };
 
 } // namespace quince

@@ -51,4 +51,18 @@ InputField* Scene::inputField() const {
     return field;
 }
 
+void Scene::sealGameElements() const {
+    if (sealed_)
+        return;
+    sealed_ = true;
+    forEachElement(*root_, [&](const DisplayObject& e) {
+        gameElements_.push_back(const_cast<DisplayObject*>(&e));
+    });
+}
+
+const std::vector<DisplayObject*>& Scene::gameElements() const {
+    sealGameElements();
+    return gameElements_;
+}
+
 } // namespace quince

@@ -110,6 +110,13 @@ public:
     // The scene's text entry, if it has one.
     InputField* inputField() const;
 
+    // The elements the scene's factory made, in tree order: what a game shows.
+    // Whatever is added to the tree later (a front end's keys and notes) is
+    // not the game's, and undo and saving leave it alone. Fixed the first time
+    // it is asked for, or when the host has built the scene.
+    const std::vector<DisplayObject*>& gameElements() const;
+    void sealGameElements() const;
+
 private:
     std::string name_;
     std::uint64_t serial_;
@@ -119,6 +126,8 @@ private:
     std::function<bool(std::span<const std::int32_t>)> writeGame_;
     std::vector<std::shared_ptr<void>> kept_;
     std::vector<Field> fields_;
+    mutable std::vector<DisplayObject*> gameElements_;
+    mutable bool sealed_ = false;
 };
 
 // Calls `f` on every element below `root`, in drawing order (parents first).

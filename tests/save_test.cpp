@@ -12,9 +12,11 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -50,26 +52,36 @@ struct MemoryStorage : play::Storage {
     int writes = 0;
 };
 
+// The text with its checksum made right again, as a person editing the file
+// with the reader's own code at hand would: what is left to refuse it is what
+// it says.
+std::string signedAgain(std::string text) {
+    if (const auto at = text.rfind("checksum "); at != std::string::npos)
+        text.resize(at);
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    char sum[40];
+    std::snprintf(sum, sizeof sum, "checksum %016llx\n", static_cast<unsigned long long>(hash));
+    return text + sum;
+}
+
 SavedGame sample() {
+    using K = play::Entry::Kind;
     SavedGame g;
-    g.scene = "CuLinea";
+    g.scene = "Camaleon";
     g.players = {0, 3};
-    g.now.game = {1, -2147483647 - 1, 2147483647, 0};
-    g.now.elements = {{true, "a\\b\nc\rd", {0.1f, 0.2f, 1.0f / 3, 1}},
-                      {false, "", {0, 0, 0, 0}},
-                      {true,
-                       "\xC3\xB1 \xE2\x88\x92"
-                       "5",
-                       {1, 1, 1, 1}}};
-    Snapshot earlier = g.now;
-    earlier.game[0] = 7;
-    earlier.elements[1].shown = true;
-    Snapshot earliest = earlier;
-    earliest.elements[2].text = "x";
-    g.past = {earliest, earlier};
-    Snapshot later = g.now;
-    later.elements[0].colour.g = 0.75f;
-    g.future = {later};
+    g.entries = {
+        {K::Load, false, {}, 0, {{1'700'000'000'000, 1}}},
+        {K::Frame, false, {}, 0, {}},
+        {K::Type, true, "a\\b\nc\rd", 0, {{1'700'000'000'000, 3}, {-5, 1}}},
+        {K::Erase, true, {}, 0, {{std::numeric_limits<std::int64_t>::max(), 65'536}}},
+        {K::Field, false, "", 0, {{std::numeric_limits<std::int64_t>::min(), 2}}},
+        {K::Press, true, "Generar", 0, {}},
+        {K::Undo, false, {}, 2, {}},
+        {K::Redo, false, {}, 1, {}},
+    };
+    g.state = {1, -2147483647 - 1, 2147483647, 0};
     return g;
 }
 
@@ -80,43 +92,46 @@ TEST(SaveFile, WhatIsWrittenIsReadBackExactly) {
     const auto back = play::readSave(text, &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(*back, g);
-    EXPECT_EQ(text.substr(0, 14), "quince-save 1\n") << "a person can see what the file is";
+    EXPECT_EQ(text.substr(0, 14), "quince-save 2\n") << "a person can see what the file is";
+    // Written as it grows, the text is the same as written at once.
+    play::SaveWriter writer;
+    writer.begin(g.scene);
+    for (const play::Entry& e : g.entries)
+        writer.add(e);
+    EXPECT_EQ(writer.text(g.players, g.state), text);
 }
 
 TEST(SaveFile, DamageOfAnyKindIsRefusedWithAReason) {
     const std::string good = play::writeSave(sample());
+    const auto edited = [&](std::string_view from, std::string_view to) {
+        std::string t = good;
+        const auto at = t.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return t.replace(at, from.size(), to);
+    };
     std::vector<std::pair<std::string, std::string>> damaged{
         {"empty", ""},
         {"another program's file", "hello\n"},
-        {"another version", "quince-save 2" + good.substr(13)},
-        {"a byte changed",
-         [&] {
-             std::string t = good;
-             t[good.find("CuLinea") + 1] = 'X';
-             return t;
-         }()},
+        {"a byte changed", edited("Camaleon", "CamaleXn")},
         {"more after the checksum", good + "x\n"},
     };
+    // Only this version's own header: an older or a later one, whose fields
+    // may mean something else, is none of ours, checksum or not.
+    for (const char* header : {"quince-save 1", "quince-save 3", "quince-save 20", "quince-save 2 ",
+                               "quince-save", "Quince-save 2"}) {
+        damaged.push_back(
+            {std::string("the header ") + header, signedAgain(header + good.substr(13))});
+    }
     // Cut short anywhere, as a crash during a write (without the rename) would.
     for (std::size_t n = 1; n < good.size(); n += 7)
         damaged.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
+    ASSERT_TRUE(play::readSave(signedAgain(good)))
+        << "the cases below are refused for what they say";
     for (const auto& [what, text] : damaged) {
         std::string why;
         EXPECT_FALSE(play::readSave(text, &why)) << what;
         EXPECT_FALSE(why.empty()) << what;
     }
-}
-
-TEST(SaveFile, StepsOfAnotherShapeReadBackInTheShapeOfTheirNeighbour) {
-    // Steps are written as changes against their neighbour, so the reader can
-    // only give states of one shape; the session checks that shape against
-    // the scene before it puts anything back.
-    SavedGame g = sample();
-    g.past[0].elements.pop_back();
-    const auto back = play::readSave(play::writeSave(g));
-    ASSERT_TRUE(back);
-    for (const Snapshot& s : back->past)
-        EXPECT_EQ(s.elements.size(), back->now.elements.size());
 }
 
 class ResumeTest : public SceneTest {
@@ -179,41 +194,94 @@ TEST_F(ResumeTest, LeavingTheGameOrANewGameDeletesTheSave) {
     EXPECT_EQ(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
 }
 
-TEST_F(ResumeTest, ADamagedSaveIsSetAsideAndTheMenuOffersNothing) {
-    const std::string good = [&] {
-        load("Intro");
-        play::Session session(host, platform, &storage);
-        session.press("Luces");
-        session.press("Boton3");
-        session.frame();
+// A save that reads well and is signed right, but says what the rules never
+// did: each is refused with a reason, set aside when the menu offered it, and
+// the game opens afresh, never half played.
+TEST_F(ResumeTest, AForgedSaveIsRefusedSetAsideAndTheGameOpensAfresh) {
+    // A few guesses in Código secreto, and a mill game.
+    const auto played = [&](const char* scene, std::vector<std::pair<bool, std::string>> inputs) {
+        storage.texts.clear();
+        Restart app(storage);
+        app.session.press(scene);
+        app.session.frame();
+        for (const auto& [typed, what] : inputs) {
+            if (typed)
+                app.session.setFieldText(what);
+            else
+                app.session.press(what);
+            app.session.frame();
+        }
         return storage.texts.at(std::string(play::Session::saveName));
-    }();
-    const std::vector<std::pair<const char*, std::string>> cases{
-        {"cut short", good.substr(0, good.size() / 2)},
-        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {}, {}, {}})},
-        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {}, {}, {}})},
+    };
+    const std::string code =
+        played("Numero4", {{true, "1234"}, {false, "Generar"}, {true, "5678"}, {false, "Generar"}});
+    const std::string mill = played("MolinoVolador", {{false, "A1"}, {false, "A2"}});
+    const auto edit = [](std::string text, std::string_view from, std::string_view to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return signedAgain(text.replace(at, from.size(), to));
+    };
+    const auto stateLine = [](const std::string& text) {
+        const auto at = text.find("\nstate ") + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    const auto withField = [&](const std::string& text, std::size_t index, std::int64_t value) {
+        const auto saved = play::readSave(text);
+        EXPECT_TRUE(saved);
+        std::vector<std::int32_t> state = saved->state;
+        state.at(index) = static_cast<std::int32_t>(value);
+        std::string line = "state";
+        for (const std::int32_t v : state)
+            line += ' ' + std::to_string(v);
+        return edit(text, stateLine(text), line);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a try counter past the rows", withField(code, 20, 9)},
+        {"a field at its least", withField(mill, 3, std::numeric_limits<std::int32_t>::min())},
+        {"a field too few", edit(code, stateLine(code), "state 1 2")},
+        {"a press of no such button", edit(mill, " A2\n", " Z9\n")},
+        {"a press of the play layer's key", edit(mill, " A2\n", " Deshacer\n")},
+        {"a press that leaves the game", edit(mill, " A2\n", " Intro\n")},
+        {"more undo than steps", edit(mill, "players", "u - 5\nplayers")},
+        {"a redo with nothing undone", edit(mill, "players", "r - 1\nplayers")},
+        {"a guess with its clock readings left out", edit(code, "\nl ", "\nl -\nf ")},
+        {"another scene's presses", edit(mill, "scene Molino", "scene Tateti")},
+        {"a save of the version before",
+         "quince-save 1\nscene Camaleon\nplayers 0 0\ngame 9 0\nelements 0\npast 0\nfuture "
+         "0\nchecksum 0000000000000000\n"},
+        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {{}}, {}})},
+        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {{}}, {}})},
     };
     for (const auto& [what, text] : cases) {
+        // Through the menu's card: set aside, with the reason.
         storage.texts.clear();
+        storage.setAsideWhy.clear();
         storage.texts[std::string(play::Session::saveName)] = text;
+        {
+            Restart app(storage);
+            if (app.host.scene()->findButton(play::Session::resumeOperation)) {
+                app.session.press(play::Session::resumeOperation);
+                app.session.frame();
+            }
+            EXPECT_TRUE(storage.texts.count(std::string(play::Session::saveName) + ".bad")) << what;
+            EXPECT_FALSE(storage.texts.count(std::string(play::Session::saveName))) << what;
+            EXPECT_FALSE(storage.setAsideWhy.empty()) << what;
+            // What opened, if anything, is a fresh game, not a mix of the two.
+            if (const Scene* scene = app.host.scene(); scene->name() != "Intro") {
+                SimulatedPlatform p;
+                Host fresh(p, sceneTable());
+                fresh.load(scene->name());
+                fresh.frame();
+                EXPECT_EQ(app.dump(), dumpState(fresh, p)) << what;
+                EXPECT_EQ(scene->gameState(), fresh.scene()->gameState()) << what;
+            }
+        }
+        // Through quince-script's restore: refused with a reason.
         Restart again(storage);
-        EXPECT_EQ(again.host.scene()->findButton(play::Session::resumeOperation), nullptr) << what;
-        EXPECT_TRUE(storage.texts.count(std::string(play::Session::saveName) + ".bad")) << what;
-        EXPECT_FALSE(storage.setAsideWhy.empty()) << what;
+        std::string why;
+        EXPECT_FALSE(again.session.resumeFrom(text, &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
     }
-}
-
-TEST_F(ResumeTest, ASaveThatDoesNotFitItsSceneOpensNothingHalfWay) {
-    SavedGame wrong{"Luces", {}, {{1, 2, 3}, {{true, "", {}}}}, {}, {}};
-    Restart again(storage);
-    std::string why;
-    EXPECT_FALSE(again.session.resumeFrom(play::writeSave(wrong), &why));
-    EXPECT_NE(why.find("does not fit"), std::string::npos) << why;
-    // What it opened is a fresh game, not a mix of the two.
-    SimulatedPlatform p;
-    Host fresh(p, sceneTable());
-    fresh.load("Luces");
-    EXPECT_EQ(again.dump(), dumpState(fresh, p));
 }
 
 TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {

@@ -246,7 +246,7 @@ TEST(ScriptRunnerWork, TheHintsKeyAndSavedGamesCostWhatTheyDo) {
     const std::string path = ::testing::TempDir() + "quince-cost-" + std::to_string(getpid());
     Runner saver;
     saver.runner.runLine("load Luces");
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 1000; ++i)
         saver.runner.runLine("press Boton" + std::to_string(i % 25));
     std::int64_t before = saver.runner.budgetLeft();
     ASSERT_TRUE(saver.runner.runLine("save " + path)) << saver.out.str();

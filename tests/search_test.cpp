@@ -145,7 +145,7 @@ TEST_F(SearchTest, AStoppedSearchReturnsAtOnceAndChangesNothing) {
         const auto engine = engineOf(c.scene);
         ASSERT_TRUE(engine) << c.scene;
         const play::Snapshot before = play::capture(*host.scene());
-        const SearchRequest request{c.kind, Level::Dificil, 7, c.scene, before};
+        const SearchRequest request{c.kind, Level::Dificil, 7, c.scene, {}};
         const play::SearchBody body = play::searchBody(*engine, *host.scene()->game(), request);
         StopFlag flag;
         flag.stop();
@@ -297,11 +297,10 @@ TEST_F(SearchTest, ARequestRebuiltFromItsTextGetsTheSameAnswer) {
             for (const Level level : {Level::Facil, Level::Normal, Level::Dificil}) {
                 if (engine->hasLevel(level))
                     requests.push_back(SearchRequest{SearchRequest::Kind::Move, level, random(),
-                                                     std::string(row.scene),
-                                                     play::capture(*host.scene())});
+                                                     std::string(row.scene), *session.saveText()});
             }
             requests.push_back(SearchRequest{SearchRequest::Kind::Hint, Level::Dificil, random(),
-                                             std::string(row.scene), play::capture(*host.scene())});
+                                             std::string(row.scene), *session.saveText()});
             for (const SearchRequest& request : requests) {
                 const Advice here = play::searchBody(*engine, game, request)();
                 std::string why;

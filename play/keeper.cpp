@@ -1,0 +1,239 @@
+#include "play/keeper.hpp"
+
+#include "games/registry.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace quince::play {
+namespace {
+
+std::uint64_t textMark(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// The visible button of the game's own bound to `operation`: never one of
+// the play layer's keys, which a save has no business pressing.
+Button* gameButton(const Scene& scene, std::string_view operation) {
+    for (DisplayObject* e : scene.gameElements()) {
+        if (e->kind() != ElementKind::Button || !e->visible())
+            continue;
+        auto* button = static_cast<Button*>(e);
+        if (button->operation() == operation)
+            return button;
+    }
+    return nullptr;
+}
+
+// One entry, through the host as the session gave it; false when the rules
+// do not take it.
+bool apply(Host& host, Scene& scene, const Entry& e, History* history) {
+    switch (e.kind) {
+    case Entry::Kind::Load:
+        return false;
+    case Entry::Kind::Press: {
+        const Button* button = gameButton(scene, e.text);
+        return button && host.press(*button);
+    }
+    case Entry::Kind::Type:
+        return host.type(e.text);
+    case Entry::Kind::Erase:
+        return host.backspace();
+    case Entry::Kind::Field:
+        return host.setFieldText(e.text);
+    case Entry::Kind::Frame:
+        host.frame();
+        return true;
+    case Entry::Kind::Undo:
+    case Entry::Kind::Redo:
+        for (std::uint32_t k = 0; k < e.count; ++k) {
+            const bool done = history && (e.kind == Entry::Kind::Undo ? history->undo(scene)
+                                                                      : history->redo(scene));
+            if (!done)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool rulesShown(const Scene& scene) {
+    const Button* toggle = scene.findButton("Informacion");
+    for (const Field& field : scene.fields()) {
+        if (field.name == "informacion")
+            return field.element->visible() && toggle && toggle->visible();
+    }
+    return false;
+}
+
+bool replay(Host& host, const SavedGame& saved, History* history, std::string& why) {
+    TapedClock& clock = host.gameClock();
+    const bool loadExact = clock.stopPlaying();
+    Scene* scene = host.scene();
+    if (!scene || scene->name() != saved.scene) {
+        why = "the saved game's scene could not be made";
+        return false;
+    }
+    if (!loadExact) {
+        why = "entry 1: the scene read the clock other than the save says";
+        return false;
+    }
+    const std::uint64_t serial = scene->serial();
+    const std::uint64_t opened = host.addressesOpened();
+    host.muteAddresses(true);
+    bool ok = true;
+    for (std::size_t i = 1; i < saved.entries.size() && ok; ++i) {
+        const Entry& e = saved.entries[i];
+        const auto at = "entry " + std::to_string(i + 1) + ": ";
+        std::optional<Snapshot> before;
+        if (e.step && history)
+            before = capture(*scene);
+        clock.play(e.reads);
+        const bool taken = apply(host, *scene, e, history);
+        const bool exact = clock.stopPlaying();
+        if (!host.scene() || host.scene()->serial() != serial) {
+            why = at + "it left the game";
+            ok = false;
+        } else if (!taken) {
+            why = at + "the game does not take \"" + std::string(1, static_cast<char>(e.kind)) +
+                  ' ' + escapeLine(e.text) + "\" here";
+            ok = false;
+        } else if (!exact) {
+            why = at + "the game read the clock other than the save says";
+            ok = false;
+        } else if (host.addressesOpened() != opened) {
+            why = at + "it opened a web address";
+            ok = false;
+        } else if (before) {
+            history->step(std::move(*before));
+        }
+    }
+    host.muteAddresses(false);
+    if (ok && scene->gameState() != saved.state) {
+        why = "the game played again does not end where the save says";
+        ok = false;
+    }
+    return ok;
+}
+
+void Keeper::begin(const Scene& scene, bool game, ClockReads load) {
+    recording_ = game;
+    worthKeeping_ = false;
+    settling_ = true;
+    if (!game)
+        return;
+    writer_.begin(scene.name());
+    writer_.add({Entry::Kind::Load, false, {}, 0, std::move(load)});
+    writtenEntries_ = writer_.entries();
+    last_ = capture(scene);
+}
+
+void Keeper::adopt(const Scene& scene, const SavedGame& saved) {
+    recording_ = true;
+    worthKeeping_ = true;
+    settling_ = true;
+    writer_.begin(scene.name());
+    for (const Entry& e : saved.entries)
+        writer_.add(e);
+    writtenEntries_ = writer_.entries();
+    writtenPlayers_ = saved.players;
+    last_ = capture(scene);
+}
+
+void Keeper::input(Entry entry, Snapshot after) {
+    if (!recording_)
+        return;
+    writer_.add(entry);
+    last_ = std::move(after);
+    settling_ = true;
+    worthKeeping_ = true;
+}
+
+void Keeper::frame(const Scene& scene, ClockReads reads) {
+    if (!recording_)
+        return;
+    Snapshot now = capture(scene);
+    const bool changed = now != last_;
+    if (changed || settling_)
+        writer_.add({Entry::Kind::Frame, false, {}, 0, std::move(reads)});
+    settling_ = changed;
+    last_ = std::move(now);
+}
+
+std::optional<std::string> Keeper::text(const Scene& scene,
+                                        const std::array<std::int32_t, 2>& players) const {
+    if (!recording_)
+        return std::nullopt;
+    return writer_.text(players, scene.gameState());
+}
+
+Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2>& players) {
+    if (!storage_ || !recording_ || !worthKeeping_ ||
+        (writer_.entries() == writtenEntries_ && players == writtenPlayers_))
+        return Write::Nothing;
+    writtenEntries_ = writer_.entries();
+    writtenPlayers_ = players;
+    // A save the reader would not take is no save: the one before stays.
+    const std::string text = writer_.text(players, scene.gameState());
+    if (text.size() > Storage::maxText || !storage_->write(saveName, text))
+        return Write::Failed;
+    own_ = textMark(text);
+    return Write::Done;
+}
+
+void Keeper::end() {
+    recording_ = false;
+    if (!storage_ || !own_)
+        return;
+    if (const auto text = storage_->read(saveName); text && textMark(*text) == *own_)
+        storage_->remove(saveName);
+    own_.reset();
+}
+
+std::optional<SavedGame> Keeper::read(std::string_view text, std::string* why) {
+    std::optional<SavedGame> saved = readSave(text, why);
+    if (!saved)
+        return std::nullopt;
+    if (const GameEntry* row = findScene(saved->scene); !row || row->column == MenuColumn::None) {
+        if (why)
+            *why = "no game is called \"" + saved->scene + "\"";
+        return std::nullopt;
+    }
+    return saved;
+}
+
+std::optional<std::string> Keeper::offer() {
+    offered_.reset();
+    if (!storage_)
+        return std::nullopt;
+    const std::optional<std::string> text = storage_->read(saveName);
+    if (!text)
+        return std::nullopt;
+    std::string why;
+    offered_ = read(*text, &why);
+    if (!offered_) {
+        storage_->setAside(saveName, why);
+        return std::nullopt;
+    }
+    offeredMark_ = textMark(*text);
+    return offered_->scene;
+}
+
+std::optional<SavedGame> Keeper::takeOffered() {
+    if (offered_)
+        own_ = offeredMark_;
+    return std::exchange(offered_, std::nullopt);
+}
+
+void Keeper::refuse(std::string_view why) {
+    recording_ = false;
+    if (storage_ && own_) {
+        if (const auto text = storage_->read(saveName); text && textMark(*text) == *own_)
+            storage_->setAside(saveName, why);
+    }
+    own_.reset();
+}
+
+} // namespace quince::play
