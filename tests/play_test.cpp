@@ -318,6 +318,57 @@ TEST_F(UndoTest, OpeningTheRulesIsNoStep) {
     EXPECT_EQ(dump(), jumped);
 }
 
+// Undo shows what the game showed before the step, and nothing of the play
+// layer's: the line games' note of a pass for the side that passed, and no
+// hint's note brought back after its time.
+TEST_F(UndoTest, UndoShowsWhatTheGameShowedBeforeTheStep) {
+    for (const char* scene : {"Tateti", "Tateti5"}) {
+        load(scene);
+        session.frame();
+        pressAndSettle("circulo1"); // a circle
+        pressAndSettle("circulo2"); // a cross
+        std::vector<std::string> seen{dump()};
+        pressAndSettle("circulo1"); // the circles press their own mark: they pass
+        seen.push_back(dump());
+        EXPECT_NE(seen.back().find("Los c\u00edrculos pasan"), std::string::npos) << scene;
+        pressAndSettle("circulo2"); // and the crosses theirs
+        seen.push_back(dump());
+        EXPECT_NE(seen.back().find("Las cruces pasan"), std::string::npos) << scene;
+        for (std::size_t k = seen.size() - 1; k-- > 0;) {
+            ASSERT_TRUE(session.undo()) << scene;
+            session.frame();
+            session.frame();
+            EXPECT_EQ(dump(), seen[k]) << scene << ": undo to moment " << k;
+        }
+        for (std::size_t k = 1; k < seen.size(); ++k) {
+            ASSERT_TRUE(session.redo()) << scene;
+            session.frame();
+            session.frame();
+            EXPECT_EQ(dump(), seen[k]) << scene << ": redo to moment " << k;
+        }
+    }
+
+    load("Solito");
+    session.frame();
+    const DisplayObject* note = nullptr;
+    forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
+        if (e.name() == "notaPista")
+            note = &e;
+    });
+    ASSERT_NE(note, nullptr);
+    ASSERT_EQ(session.press(play::Session::hintOperation), Host::Press::Done);
+    session.frame();
+    ASSERT_TRUE(note->visible()) << "the hint says nothing";
+    const Button* advised = session.overlay().hinted;
+    ASSERT_NE(advised, nullptr);
+    const std::string op = advised->operation();
+    pressAndSettle(op);
+    ASSERT_TRUE(session.undo()) << op;
+    platform.clock.wait(play::Session::hintMs);
+    session.frame();
+    EXPECT_FALSE(note->visible()) << "undo brought the hint's note back for good";
+}
+
 TEST_F(UndoTest, UndoPutsBackTheStateBeforeAStepAndRedoTheOneAfter) {
     load("Solito");
     session.frame();

@@ -31,11 +31,8 @@ void Tateti::refresh() {
         vaciarCeldas();
     }
     const bool won = Ganaste->shown() || Ganaste2->shown();
-    const bool passed = paso.passed(Turno, lines::marksOnBoard(NCruz, Ncirculo, 9));
-    textoTurno->setText(won                                    ? ""
-                        : lines::boardFull(NCruz, Ncirculo, 9) ? lines::marksDraw
-                        : passed                               ? lines::marksPass(Turno)
-                                                               : lines::marksTurn(Turno));
+    textoTurno->setText(paso.line(Turno, lines::marksOnBoard(NCruz, Ncirculo, 9), won,
+                                  lines::boardFull(NCruz, Ncirculo, 9), textoTurno->text()));
 }
 
 void Tateti::Siguiente() {

@@ -30,11 +30,8 @@ void Tateti3::refresh() {
     for (const std::int32_t i : tateti3Contradiagonales.starts)
         DiagonalIzquierda(i);
     const bool won = Ganaste->shown() || Ganaste2->shown();
-    const bool passed = paso.passed(Turno, lines::marksOnBoard(NCruz, Ncirculo, 25));
-    textoTurno->setText(won                                     ? ""
-                        : lines::boardFull(NCruz, Ncirculo, 25) ? lines::marksDraw
-                        : passed                                ? lines::marksPass(Turno)
-                                                                : lines::marksTurn(Turno));
+    textoTurno->setText(paso.line(Turno, lines::marksOnBoard(NCruz, Ncirculo, 25), won,
+                                  lines::boardFull(NCruz, Ncirculo, 25), textoTurno->text()));
 }
 
 void Tateti3::Horizonatal(std::int32_t i) {

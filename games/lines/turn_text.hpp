@@ -46,19 +46,30 @@ int marksOnBoard(const std::array<std::int32_t, State>& nCruz,
     return marks;
 }
 
-// Tells, frame by frame, whether the turn last changed hands with no new mark
-// on the board: a press on one's own mark, which the rules let pass the turn.
-// It is seen only in what the state became, so it lasts until the next press
-// that changes the turn or the board. Not game state: it only draws.
+// What the turn line of the circles-and-crosses games says, frame by frame:
+// no text over a banner, the draw, a pass, or whose turn it is. A pass (a
+// press on one's own mark, which the rules let hand the turn over) is seen
+// only in what the state became, so the watch remembers the last frame's turn
+// and marks, and the pass stays said until the next press that changes the
+// turn or the board. That memory is not game state: when the line shows
+// something other than the watch last gave it, the game was put back to an
+// earlier moment (undo), and the watch takes up from what the line says there.
 class PassWatch {
 public:
-    bool passed(std::int32_t turno, int marks) {
-        if (seen_ && (turno != turno_ || marks != marks_))
+    std::string_view line(std::int32_t turno, int marks, bool won, bool full,
+                          std::string_view shown) {
+        if (seen_ && shown != said_) {
+            passed_ = shown == marksPass(turno);
+            turno_ = turno;
+            marks_ = marks;
+        } else if (seen_ && (turno != turno_ || marks != marks_)) {
             passed_ = turno != turno_ && marks == marks_;
+        }
         seen_ = true;
         turno_ = turno;
         marks_ = marks;
-        return passed_;
+        said_ = won ? "" : full ? marksDraw : passed_ ? marksPass(turno) : marksTurn(turno);
+        return said_;
     }
 
 private:
@@ -66,6 +77,7 @@ private:
     bool passed_ = false;
     std::int32_t turno_ = 0;
     int marks_ = 0;
+    std::string_view said_; // one of the texts above, which live as long as the program
 };
 
 } // namespace quince::lines
