@@ -316,6 +316,54 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
     }
 }
 
+// Each field of each game's saved state set in turn to values the rules may
+// never reach: every one is refused, and none reaches the game.
+TEST_F(ResumeTest, EveryFieldSetToAnOddValueIsRefused) {
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") +
+                           std::string(game.scene) + ".qs");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+        SimulatedPlatform p;
+        Host h(p, sceneTable());
+        h.load("Intro");
+        std::ostringstream sink;
+        ScriptRunner runner(h, p, sink);
+        for (std::size_t i = 0; i < lines.size() / 2; ++i)
+            runner.runLine(lines[i]);
+        const std::optional<std::string> text = runner.session().saveText();
+        if (!text)
+            continue;
+        const auto saved = play::readSave(*text);
+        ASSERT_TRUE(saved) << game.scene;
+        std::size_t refused = 0, tried = 0;
+        for (std::size_t k = 0; k < saved->state.size(); ++k) {
+            for (const std::int64_t odd :
+                 {std::int64_t{-1}, std::int64_t{2}, std::int64_t{5},
+                  std::int64_t{saved->state[k]} + 1,
+                  std::int64_t{std::numeric_limits<std::int32_t>::min()},
+                  std::int64_t{std::numeric_limits<std::int32_t>::max()}}) {
+                if (odd == saved->state[k] || odd > std::numeric_limits<std::int32_t>::max())
+                    continue;
+                SavedGame forged = *saved;
+                forged.state[k] = static_cast<std::int32_t>(odd);
+                SimulatedPlatform p2;
+                Host h2(p2, sceneTable());
+                h2.load("Intro");
+                play::Session again(h2, p2);
+                std::string why;
+                ++tried;
+                if (!again.resumeFrom(play::writeSave(forged), &why))
+                    ++refused;
+            }
+        }
+        EXPECT_EQ(refused, tried) << game.scene;
+    }
+}
+
 // A long session keeps the last 10,000 steps, the oldest forgotten first, and
 // its save stays within what the reader takes and comes back whole.
 TEST_F(ResumeTest, TheHistoryIsCappedAndItsSaveFitsTheReader) {

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes as a saved game. The reader must refuse what is
 // damaged without crashing or reading past its input, and what it accepts must
-// be written back to a file that reads as the same game; the session must
-// refuse a game that does not fit its scene rather than half open it.
+// be written back to a file that reads as the same game; the session plays
+// it again through the real scene, and must refuse whatever the rules do not
+// take rather than half open it.
 
 #include "games/registry.hpp"
 #include "play/save_file.hpp"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto back = play::readSave(again);
     if (!back || !(*back == *game))
         std::abort();
-    // Opening it: a known game that fits opens, anything else is refused whole.
+    // Opening it: a game the rules reach opens, anything else is refused whole.
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load("Intro");
