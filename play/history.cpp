@@ -8,12 +8,7 @@ void History::step(Snapshot before) {
     past_.push_back(std::move(before));
     future_.clear(); // a new step forgets the ones taken back
     if (past_.size() > maxSteps)
-        forgetOldest(past_.size() - maxSteps);
-}
-
-void History::forgetOldest(std::size_t count) {
-    past_.erase(past_.begin(),
-                past_.begin() + static_cast<std::ptrdiff_t>(std::min(count, past_.size())));
+        past_.pop_front();
 }
 
 bool History::undo(Scene& scene) {

@@ -3,6 +3,7 @@
 #include "play/snapshot.hpp"
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace quince::play {
@@ -31,13 +32,11 @@ public:
 
     // The states before each step, oldest first, and the states undo left,
     // the next one to redo last.
-    const std::vector<Snapshot>& past() const { return past_; }
+    const std::deque<Snapshot>& past() const { return past_; }
     const std::vector<Snapshot>& future() const { return future_; }
-    // Forgets the `count` oldest steps.
-    void forgetOldest(std::size_t count);
 
 private:
-    std::vector<Snapshot> past_;
+    std::deque<Snapshot> past_; // the oldest goes from the front, at no cost to the rest
     std::vector<Snapshot> future_;
 };
 

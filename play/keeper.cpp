@@ -177,7 +177,8 @@ Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2
     writtenPlayers_ = players;
     // A save the reader would not take is no save: the one before stays.
     const std::string text = writer_.text(players, scene.gameState());
-    if (text.size() > Storage::maxText || !storage_->write(saveName, text))
+    if (text.size() > Storage::maxText || writer_.entries() > maxEntries ||
+        !storage_->write(saveName, text))
         return Write::Failed;
     own_ = textMark(text);
     return Write::Done;

@@ -286,6 +286,8 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
                         " readings of the clock)");
         if ((e.kind == Entry::Kind::Load) != game.entries.empty())
             return fail("the scene's load comes first, and only there");
+        if (game.entries.size() == maxEntries)
+            return fail("more than " + std::to_string(maxEntries) + " entries");
         game.entries.push_back(std::move(e));
     }
     if (game.entries.empty())

@@ -48,6 +48,7 @@ struct SavedGame {
 // long: no real game comes near them.
 inline constexpr std::size_t maxTextOfEntry = 64;
 inline constexpr std::uint64_t maxClockReads = 16'000'000;
+inline constexpr std::size_t maxEntries = 50'000;
 
 // A small text a person can read in a bug report: a first line naming the
 // format and its version, the scene, one line per entry, who plays, the

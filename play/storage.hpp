@@ -15,8 +15,8 @@ namespace quince::play {
 // browser's local storage in the page, memory in tests.
 class Storage {
 public:
-    // No text of ours is larger: a save that would be is cut to fit (its
-    // oldest steps go), and a file larger is none of ours.
+    // No text of ours is larger: a save that would be is not written (the
+    // one before stays), and a file larger is none of ours.
     static constexpr std::size_t maxText = 1024 * 1024;
 
     virtual ~Storage() = default;

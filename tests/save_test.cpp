@@ -122,6 +122,15 @@ TEST(SaveFile, DamageOfAnyKindIsRefusedWithAReason) {
         damaged.push_back(
             {std::string("the header ") + header, signedAgain(header + good.substr(13))});
     }
+    // More entries than the reader takes, each well formed.
+    {
+        std::string many = good;
+        std::string frames;
+        for (std::size_t k = 0; k < play::maxEntries; ++k)
+            frames += "f -\n";
+        many.insert(many.find("players"), frames);
+        damaged.push_back({"more entries than a save holds", signedAgain(many)});
+    }
     // Cut short anywhere, as a crash during a write (without the rename) would.
     for (std::size_t n = 1; n < good.size(); n += 7)
         damaged.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
@@ -364,8 +373,9 @@ TEST_F(ResumeTest, EveryFieldSetToAnOddValueIsRefused) {
     }
 }
 
-// A long session keeps the last 10,000 steps, the oldest forgotten first, and
-// its save stays within what the reader takes and comes back whole.
+// A long session keeps the last 10,000 steps, the oldest forgotten first; its
+// save holds the whole visit, within what the reader takes, and comes back
+// with the same steps to undo.
 TEST_F(ResumeTest, TheHistoryIsCappedAndItsSaveFitsTheReader) {
     // Without storage, so as not to write 10,000 saves on the way.
     load("Intro");
@@ -386,13 +396,11 @@ TEST_F(ResumeTest, TheHistoryIsCappedAndItsSaveFitsTheReader) {
         ++steps;
     }
     EXPECT_EQ(session.history().past().size(), play::History::maxSteps);
-    // Ten thousand of these steps make more than a save may hold: it keeps
-    // the latest that fit, and so does the history it was made from.
     const std::optional<std::string> saved = session.saveText();
     ASSERT_TRUE(saved);
     EXPECT_LE(saved->size(), play::Storage::maxText);
+    ASSERT_TRUE(play::readSave(*saved)) << "a save the reader would not take";
     const std::size_t kept = session.history().past().size();
-    EXPECT_GT(kept, play::History::maxSteps / 4);
     SimulatedPlatform p;
     Host h(p, sceneTable());
     h.load("Intro");
