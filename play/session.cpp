@@ -434,7 +434,7 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
     // flag, but no move: it is no step, so that undo takes back a move and a
     // move taken back can still be put forward after a look at the rules.
     const bool rulesToggled = sameScene && rulesShown() != rulesBefore;
-    bool changed = false;
+    bool stepped = false; // a move, which cues a mark
     // The play layer's own keys record what they do themselves.
     if (before && !control && sameScene) {
         if (Snapshot after = capture(*scene); after != *before) {
@@ -442,7 +442,7 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
             if (step)
                 history_.step(std::move(*before));
             keeper_.input({kind, step, entryText, 0, host_.gameClock().take()}, std::move(after));
-            changed = true;
+            stepped = step;
         }
     }
     if constexpr (std::is_same_v<decltype(result), Host::Press> ||
@@ -454,7 +454,7 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
                 return result;
         }();
         if (reached)
-            cues_.push_back(changed && !rulesToggled ? Cue::Mark : Cue::Tap);
+            cues_.push_back(stepped ? Cue::Mark : Cue::Tap);
     }
     lastInputAt_ = clock_.peek();
     // A search for the position before is of no use now; one for a position
