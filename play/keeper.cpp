@@ -59,15 +59,6 @@ bool apply(Host& host, Scene& scene, const Entry& e, History* history) {
 
 } // namespace
 
-bool rulesShown(const Scene& scene) {
-    const Button* toggle = scene.findButton("Informacion");
-    for (const Field& field : scene.fields()) {
-        if (field.name == "informacion")
-            return field.element->visible() && toggle && toggle->visible();
-    }
-    return false;
-}
-
 bool replay(Host& host, const SavedGame& saved, History* history, std::string& why) {
     TapedClock& clock = host.gameClock();
     const bool loadExact = clock.stopPlaying();
@@ -184,11 +175,16 @@ Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2
     return Write::Done;
 }
 
+bool Keeper::ownSaveStored() const {
+    if (!storage_ || !own_)
+        return false;
+    const auto text = storage_->read(saveName);
+    return text && textMark(*text) == *own_;
+}
+
 void Keeper::end() {
     recording_ = false;
-    if (!storage_ || !own_)
-        return;
-    if (const auto text = storage_->read(saveName); text && textMark(*text) == *own_)
+    if (ownSaveStored())
         storage_->remove(saveName);
     own_.reset();
 }
@@ -230,10 +226,8 @@ std::optional<SavedGame> Keeper::takeOffered() {
 
 void Keeper::refuse(std::string_view why) {
     recording_ = false;
-    if (storage_ && own_) {
-        if (const auto text = storage_->read(saveName); text && textMark(*text) == *own_)
-            storage_->setAside(saveName, why);
-    }
+    if (ownSaveStored())
+        storage_->setAside(saveName, why);
     own_.reset();
 }
 

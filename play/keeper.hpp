@@ -14,10 +14,6 @@
 
 namespace quince::play {
 
-// Whether a scene's rules are on show (its `informacion` panel and the toggle
-// that hides it again): opening and closing them is no step of undo.
-bool rulesShown(const Scene& scene);
-
 // Plays a saved game again through the scene its load made (the host's game
 // clock played the load's readings), entry by entry, with the clock readings
 // each was written with; the steps of undo go into `history`, where there is
@@ -75,6 +71,9 @@ public:
     static std::optional<SavedGame> read(std::string_view text, std::string* why);
 
 private:
+    // The save in storage is the one this session last wrote or resumed.
+    bool ownSaveStored() const;
+
     Storage* storage_;
     bool recording_ = false;
     SaveWriter writer_;

@@ -315,7 +315,14 @@ void Session::showNote(std::string_view text, std::int64_t ms) {
 
 bool Session::rulesShown() const {
     const Scene* scene = host_.scene();
-    return scene && play::rulesShown(*scene);
+    if (!scene)
+        return false;
+    const Button* toggle = scene->findButton(rulesOperation);
+    for (const Field& field : scene->fields()) {
+        if (field.name == "informacion")
+            return field.element->visible() && toggle && toggle->visible();
+    }
+    return false;
 }
 
 // Not a step of undo, as a hint is none; but the game changed, and its save

@@ -8,7 +8,6 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <fstream>
 #include <ios>
 #include <istream>
 #include <ostream>
@@ -223,9 +222,17 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
         if (!afford(fileCost))
             return false;
         // A plain file, read without blocking and up to the size the app
-        // itself reads: a FIFO or a device is never waited on or read.
-        const play::PlainFile file =
-            play::readPlainFile(std::string(argument), play::FolderStorage::maxText);
+        // itself reads: a FIFO or a device is never waited on or read. Nor is
+        // more read than the budget can pay for, or a refused line (at 10
+        // units) could read a megabyte each time.
+        const std::int64_t affordable = (budgetLeft_ - fileCost) / byteCost;
+        const auto cap = static_cast<std::size_t>(
+            std::min<std::int64_t>(affordable, play::FolderStorage::maxText));
+        const play::PlainFile file = play::readPlainFile(std::string(argument), cap);
+        if (file.status == play::PlainFile::Status::TooLarge && cap < play::FolderStorage::maxText)
+            return fail("over the work bound: restoring " + quoted(argument) +
+                        " needs more than the " + std::to_string(budgetLeft_) +
+                        " units the script has left of " + std::to_string(budget_));
         if (file.status == play::PlainFile::Status::Missing)
             return fail("cannot read " + quoted(argument) + ": " + std::strerror(ENOENT));
         if (file.status != play::PlainFile::Status::Read)

@@ -42,15 +42,17 @@ public:
     static constexpr std::int64_t loadCost = 200;
     static constexpr std::int64_t pressCost = 200;
     // Saving and restoring read or write a file. A hint or a computer's press
-    // searches for 300 ms at the median of the slowest game and a second at
-    // worst: charged at the median's worth, a script can play whole games
-    // against the computer (a round of four in a row, both sides Difícil, is
-    // 42 presses) and still not keep the host busy for more than a minute.
+    // searches for 8 ms at the median of the slowest game and under 0.7 s at
+    // worst: charged far above the median, a script can still play whole
+    // games against the computer (a round of four in a row, both sides
+    // Difícil, is 42 presses) and not keep the host busy for long.
     static constexpr std::int64_t fileCost = 1'000;
     static constexpr std::int64_t searchCost = 100'000;
-    // And a save or a restore, each byte of it on top: a restore builds the
-    // game and its history again, some 14 ms for a save of 200 KB.
-    static constexpr std::int64_t byteCost = 1;
+    // And a save or a restore, each byte of it on top: a restore plays the
+    // game again, press by press, with undo's copies of it: up to half a
+    // second for a forged save of the most lines the reader takes, which
+    // at this price is 4,000,000 units.
+    static constexpr std::int64_t byteCost = 4;
     // A line refused, for the look it took and the error it wrote.
     static constexpr std::int64_t refusedCost = 10;
     // wait goes no further: the games that retry until the tick moves need
@@ -166,7 +168,7 @@ at the next line. A script has 5000000 units of work: each frame refresh
 and each wait costs 1, a dump 100, a load, a press or a type 200. A line
 that would spend more than is left is an error; later lines that fit still
 run. A refused line, whatever the reason, costs 10 (or what is left). A save
-or a restore costs 1000, and 1 more for each byte of the saved game; a hint,
+or a restore costs 1000, and 4 more for each byte of the saved game; a hint,
 a press of the hint's key (Pista) and each press the computer makes 100000;
 frames stop short, with an error, when the computer is due to press and the
 budget cannot pay for it.

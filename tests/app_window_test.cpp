@@ -7,6 +7,7 @@
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/storage.hpp"
+#include "scene_fixture.hpp"
 #include "shell/host.hpp"
 
 #include <gtest/gtest.h>
@@ -506,11 +507,7 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     const Spot rulesShown{static_cast<int>((r.x + 16) * windowScale),
                           static_cast<int>((r.y + r.h - 16) * windowScale),
                           bytes(rules.look.colour)};
-    const DisplayObject* board = nullptr;
-    forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
-        if (e.name() == "tablero")
-            board = &e;
-    });
+    const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
     ASSERT_NE(board, nullptr);
     const Spot boardShown{middle(*board).x, static_cast<int>((board->bounds().y + 6) * windowScale),
                           bytes(board->look.colour)};

@@ -248,14 +248,7 @@ TEST_F(PlayTest, BackClosesTheRulesBeforeItLeavesTheGame) {
 TEST_F(PlayTest, VelmoraSaysTheBrowserIsBeingOpenedForAMoment) {
     load("Intro");
     session.frame();
-    const auto note = [&] {
-        const DisplayObject* box = nullptr;
-        forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
-            if (e.name() == "notaPista")
-                box = &e;
-        });
-        return box;
-    };
+    const auto note = [&] { return elementNamed(*host.scene(), "notaPista"); };
     ASSERT_NE(note(), nullptr);
     EXPECT_FALSE(note()->visible());
     tap("Velmora");
@@ -350,11 +343,7 @@ TEST_F(UndoTest, UndoShowsWhatTheGameShowedBeforeTheStep) {
 
     load("Solito");
     session.frame();
-    const DisplayObject* note = nullptr;
-    forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
-        if (e.name() == "notaPista")
-            note = &e;
-    });
+    const DisplayObject* note = elementNamed(*host.scene(), "notaPista");
     ASSERT_NE(note, nullptr);
     ASSERT_EQ(session.press(play::Session::hintOperation), Host::Press::Done);
     session.frame();

@@ -344,8 +344,7 @@ TEST_F(ResumeTest, EveryFieldSetToAnOddValueIsRefused) {
         for (std::size_t i = 0; i < lines.size() / 2; ++i)
             runner.runLine(lines[i]);
         const std::optional<std::string> text = runner.session().saveText();
-        if (!text)
-            continue;
+        ASSERT_TRUE(text) << game.scene << ": half its script left no game on show";
         const auto saved = play::readSave(*text);
         ASSERT_TRUE(saved) << game.scene;
         std::size_t refused = 0, tried = 0;
@@ -426,11 +425,7 @@ TEST_F(ResumeTest, ASaveThatCannotBeWrittenIsSaidOnceAndKeepsTheOldOne) {
     Restart app(full);
     app.session.press("Solito");
     app.session.frame();
-    const DisplayObject* note = nullptr;
-    forEachElement(app.host.scene()->root(), [&](const DisplayObject& e) {
-        if (e.name() == "notaPistaTexto")
-            note = &e;
-    });
+    const DisplayObject* note = elementNamed(*app.host.scene(), "notaPistaTexto");
     ASSERT_NE(note, nullptr);
     const auto says = [&] {
         return note->visible() &&

@@ -13,6 +13,17 @@
 
 namespace quince::testing {
 
+// An element by its name anywhere in the scene's tree, the play layer's own
+// included ("notaPista"); null when there is none.
+inline const DisplayObject* elementNamed(const Scene& scene, std::string_view name) {
+    const DisplayObject* found = nullptr;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        if (!found && e.name() == name)
+            found = &e;
+    });
+    return found;
+}
+
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() : host(platform, sceneTable()) {}

@@ -260,6 +260,8 @@ TEST(ScriptRunnerWork, TheHintsKeyAndSavedGamesCostWhatTheyDo) {
     const std::string untouched = dumpState(poor.host, poor.platform);
     EXPECT_FALSE(poor.runner.runLine("restore " + path));
     EXPECT_EQ(dumpState(poor.host, poor.platform), untouched);
+    // Read no further than the budget could pay for, and refused for that.
+    EXPECT_NE(poor.out.str().find("over the work bound"), std::string::npos) << poor.out.str();
     Runner rich(ScriptRunner::loadCost + cost);
     rich.runner.runLine("load Tateti");
     EXPECT_TRUE(rich.runner.runLine("restore " + path)) << rich.out.str();
@@ -285,7 +287,9 @@ TEST(ScriptRunnerWork, TheHelpGivesTheRealCosts) {
             << "the help gives no " << cost << " near \"" << what << "\"";
         EXPECT_LT(help.find(std::to_string(cost), at > 40 ? at - 40 : 0), at + 120) << what;
     }
-    EXPECT_EQ(ScriptRunner::byteCost, 1) << "the help says 1 more for each byte";
+    EXPECT_NE(help.find(std::to_string(ScriptRunner::byteCost) + " more for each byte"),
+              std::string::npos)
+        << "the help gives another cost for each byte";
     EXPECT_EQ(ScriptRunner::frameCost, 1) << "the help says a frame costs 1";
 }
 

@@ -161,33 +161,43 @@
   // session runs the search itself.
   let worker = null;
   let workerBroken = false;
+  let failures = 0; // searches failed in a row: a worker that never works is given up
   let searching = 0; // the number of the search the worker is on
   function makeWorker() {
+    let made;
     try {
-      worker = new Worker('search-worker.js');
+      made = new Worker('search-worker.js');
     } catch (e) {
       worker = null;
       workerBroken = true;
       return;
     }
-    worker.onmessage = (event) => {
-      const {id, answer} = event.data;
-      if (id !== searching) return;
-      searching = 0;
-      api.searchDone(id, answer);
-      wake();
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
+    worker = made;
+    // The search fails (the session runs it itself, this once) and the next
+    // one gets a fresh worker.
+    const failed = () => {
       const id = searching;
       searching = 0;
-      worker.terminate();
+      made.terminate();
       worker = null;
-      workerBroken = true;
+      workerBroken = ++failures >= 3;
       if (id) {
         api.searchFailed(id);
         wake();
       }
+    };
+    made.onmessage = (event) => {
+      // A worker ended already, or a search no longer wanted, says nothing.
+      if (made !== worker || event.data.id !== searching) return;
+      if (event.data.failed) return failed();
+      failures = 0;
+      searching = 0;
+      api.searchDone(event.data.id, event.data.answer);
+      wake();
+    };
+    made.onerror = (event) => {
+      event.preventDefault();
+      if (made === worker) failed();
     };
   }
   // Called from inside the module, so anything that calls back into it waits

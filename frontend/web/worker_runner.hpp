@@ -15,6 +15,8 @@ namespace quince::web {
 // the search runs where it was asked, as a last resort, rather than never.
 class WorkerRunner final : public play::SearchRunner {
 public:
+    // A search still running when the session lets its runner go is ended.
+    ~WorkerRunner() override { cancel(); }
     void start(const play::SearchRequest& request, play::SearchBody body) override;
     std::optional<Advice> take() override;
     void cancel() override;
