@@ -1,7 +1,5 @@
 #include "play/history.hpp"
 
-#include <algorithm>
-
 namespace quince::play {
 
 void History::step(Snapshot before) {

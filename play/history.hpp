@@ -16,7 +16,7 @@ namespace quince::play {
 class History {
 public:
     // Steps kept to undo, the oldest forgotten first: a long session stays
-    // within memory and within what a save may hold.
+    // within memory.
     static constexpr std::size_t maxSteps = 10'000;
 
     // An input took the scene from `before` to something else.

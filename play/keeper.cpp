@@ -1,15 +1,18 @@
 #include "play/keeper.hpp"
 
 #include "games/registry.hpp"
+#include "shell/random.hpp"
 
-#include <algorithm>
-#include <functional>
+#include <random>
 
 namespace quince::play {
 namespace {
 
-std::uint64_t textMark(std::string_view text) {
-    return std::hash<std::string_view>{}(text);
+// A visit's mark, different in every window and every run.
+std::uint64_t newVisit() {
+    static std::uint64_t drawn = std::random_device{}() * 0x9E3779B97F4A7C15ULL;
+    drawn = RandomSource(drawn + 0x9E3779B97F4A7C15ULL).next();
+    return drawn;
 }
 
 // The visible button of the game's own bound to `operation`: never one of
@@ -115,7 +118,8 @@ void Keeper::begin(const Scene& scene, bool game, ClockReads load) {
     settling_ = true;
     if (!game)
         return;
-    writer_.begin(scene.name());
+    visit_ = newVisit();
+    writer_.begin(scene.name(), visit_);
     writer_.add({Entry::Kind::Load, false, {}, 0, std::move(load)});
     writtenEntries_ = writer_.entries();
     last_ = capture(scene);
@@ -125,7 +129,9 @@ void Keeper::adopt(const Scene& scene, const SavedGame& saved) {
     recording_ = true;
     worthKeeping_ = true;
     settling_ = true;
-    writer_.begin(scene.name());
+    resumingStored_ = false;
+    visit_ = saved.visit;
+    writer_.begin(scene.name(), visit_);
     for (const Entry& e : saved.entries)
         writer_.add(e);
     writtenEntries_ = writer_.entries();
@@ -166,25 +172,26 @@ Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2
         return Write::Nothing;
     writtenEntries_ = writer_.entries();
     writtenPlayers_ = players;
+    // Whatever is in storage under this visit's mark is this session's,
+    // whether this write goes in or not.
+    own_ = visit_;
     // A save the reader would not take is no save: the one before stays.
-    const std::string text = writer_.text(players, scene.gameState());
-    if (text.size() > Storage::maxText || writer_.entries() > maxEntries ||
-        !storage_->write(saveName, text))
+    if (!writer_.readable() || writer_.size() > Storage::maxText)
         return Write::Failed;
-    own_ = textMark(text);
+    const std::string text = writer_.text(players, scene.gameState());
+    if (text.size() > Storage::maxText || !storage_->write(saveName, text))
+        return Write::Failed;
     return Write::Done;
 }
 
-bool Keeper::ownSaveStored() const {
-    if (!storage_ || !own_)
-        return false;
-    const auto text = storage_->read(saveName);
-    return text && textMark(*text) == *own_;
+bool Keeper::stored(std::uint64_t visit) const {
+    const auto text = storage_ ? storage_->read(saveName) : std::nullopt;
+    return text && saveVisit(*text) == visit;
 }
 
 void Keeper::end() {
     recording_ = false;
-    if (ownSaveStored())
+    if (own_ && stored(*own_))
         storage_->remove(saveName);
     own_.reset();
 }
@@ -214,21 +221,25 @@ std::optional<std::string> Keeper::offer() {
         storage_->setAside(saveName, why);
         return std::nullopt;
     }
-    offeredMark_ = textMark(*text);
     return offered_->scene;
 }
 
 std::optional<SavedGame> Keeper::takeOffered() {
-    if (offered_)
-        own_ = offeredMark_;
+    if (offered_) {
+        own_ = offered_->visit;
+        resumingStored_ = true;
+    }
     return std::exchange(offered_, std::nullopt);
 }
 
-void Keeper::refuse(std::string_view why) {
+void Keeper::refuse(const SavedGame& saved, std::string_view why) {
     recording_ = false;
-    if (ownSaveStored())
+    // Only the stored save that was tried goes aside: not this session's game
+    // when a save from elsewhere (a script's file) is refused.
+    if (std::exchange(resumingStored_, false) && stored(saved.visit))
         storage_->setAside(saveName, why);
-    own_.reset();
+    if (own_ == saved.visit)
+        own_.reset();
 }
 
 } // namespace quince::play

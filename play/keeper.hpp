@@ -40,7 +40,6 @@ public:
     void begin(const Scene& scene, bool game, ClockReads load);
     // A visit whose save was played again: it goes on from there.
     void adopt(const Scene& scene, const SavedGame& saved);
-    bool recording() const { return recording_; }
 
     // An input changed the game to `after`; the frames that follow it are
     // kept until one changes nothing, so that whatever a game remembers from
@@ -64,15 +63,16 @@ public:
     std::optional<std::string> offer();
     // The save offered last, taken to be resumed: from now on this session's.
     std::optional<SavedGame> takeOffered();
-    // A save that was not played again: set aside, with the reason.
-    void refuse(std::string_view why);
+    // A save that was not played again: set aside with the reason, when it
+    // is the stored one the menu offered.
+    void refuse(const SavedGame& saved, std::string_view why);
     // A save read from elsewhere, to be resumed: none with the reason when it
     // is damaged or of no game.
     static std::optional<SavedGame> read(std::string_view text, std::string* why);
 
 private:
-    // The save in storage is the one this session last wrote or resumed.
-    bool ownSaveStored() const;
+    // The save in storage is of this visit.
+    bool stored(std::uint64_t visit) const;
 
     Storage* storage_;
     bool recording_ = false;
@@ -82,9 +82,10 @@ private:
     bool worthKeeping_ = false; // an input since the scene was made
     std::size_t writtenEntries_ = 0;
     std::array<std::int32_t, 2> writtenPlayers_{};
-    std::optional<std::uint64_t> own_; // the mark of this session's save
+    std::uint64_t visit_ = 0;          // the mark of the visit recorded now
+    std::optional<std::uint64_t> own_; // of the save this session wrote or resumed last
     std::optional<SavedGame> offered_;
-    std::uint64_t offeredMark_ = 0;
+    bool resumingStored_ = false; // the save being played again is the offered one
 };
 
 } // namespace quince::play

@@ -219,16 +219,37 @@ bool parseEntry(std::string_view s, std::int64_t& last, std::uint64_t& total, En
     return false;
 }
 
+// "visit" and sixteen hexadecimal digits.
+bool parseVisit(std::string_view line, std::uint64_t& visit) {
+    if (word(line) != "visit" || line.size() != 16)
+        return false;
+    visit = 0;
+    for (const char c : line) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        visit = visit * 16 + static_cast<std::uint64_t>(digit);
+    }
+    return true;
+}
+
 } // namespace
 
-void SaveWriter::begin(std::string_view scene) {
-    body_ = std::string(magic) + "\nscene " + std::string(scene) + '\n';
+void SaveWriter::begin(std::string_view scene, std::uint64_t visit) {
+    char mark[40];
+    std::snprintf(mark, sizeof mark, "visit %016" PRIx64 "\n", visit);
+    body_ = std::string(magic) + "\nscene " + std::string(scene) + '\n' + mark;
     hash_ = fnv1a(body_);
     lastRead_ = 0;
     entries_ = 0;
+    reads_ = 0;
+    longText_ = false;
 }
 
 void SaveWriter::add(const Entry& entry) {
+    for (const ClockRun& run : entry.reads)
+        reads_ += run.count;
+    longText_ = longText_ || entry.text.size() > maxTextOfEntry;
     const std::string line = entryLine(entry, lastRead_);
     hash_ = fnv1a(line, hash_);
     body_ += line;
@@ -249,10 +270,20 @@ std::string SaveWriter::text(const std::array<std::int32_t, 2>& players,
 
 std::string writeSave(const SavedGame& game) {
     SaveWriter writer;
-    writer.begin(game.scene);
+    writer.begin(game.scene, game.visit);
     for (const Entry& e : game.entries)
         writer.add(e);
     return writer.text(game.players, game.state);
+}
+
+std::optional<std::uint64_t> saveVisit(std::string_view text) {
+    Reader in(text);
+    std::string_view line;
+    std::uint64_t visit = 0;
+    if (!in.line(line) || line != magic || !in.line(line) || !line.starts_with("scene ") ||
+        !in.line(line) || !parseVisit(line, visit))
+        return std::nullopt;
+    return visit;
 }
 
 std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
@@ -277,6 +308,8 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     if (!in.line(line) || word(line) != "scene" || line.empty() || line.size() > maxTextOfEntry)
         return fail("expected the scene");
     game.scene = std::string(line);
+    if (!in.line(line) || !parseVisit(line, game.visit))
+        return fail("expected whose save it is");
     std::int64_t last = 0;
     std::uint64_t reads = 0;
     while (in.line(line) && !line.starts_with("players ")) {

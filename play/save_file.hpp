@@ -20,7 +20,7 @@ struct Entry {
         Type = 't',  // text typed into the field
         Erase = 'b', // a backspace in the field
         Field = 'c', // the field's text replaced
-        Frame = 'f', // a frame that changed what the game shows
+        Frame = 'f', // a frame that changed the game, or that followed an input
         Undo = 'u',  // `count` steps taken back
         Redo = 'r',  // `count` steps put forward
     };
@@ -38,6 +38,9 @@ struct Entry {
 // can reach; the game's fields at the end are kept to check that it arrived.
 struct SavedGame {
     std::string scene;
+    // Whose save it is: drawn when a visit begins and kept by the visit that
+    // resumes it, so that a window can tell its own save from another's.
+    std::uint64_t visit = 0;
     std::array<std::int32_t, 2> players{}; // who plays sides 1 and 2: 0 a person, else a level
     std::vector<Entry> entries;
     std::vector<std::int32_t> state;
@@ -56,6 +59,7 @@ inline constexpr std::size_t maxEntries = 50'000;
 //
 //   quince-save 2
 //   scene Luces
+//   visit 3f2a9c0d11e84b07               whose save it is
 //   l 5012                            the load read the clock once, at 5012
 //   p* 388 Boton3                     a press, a step of undo: read 5400
 //   f - ...                           a frame that read nothing
@@ -73,8 +77,13 @@ std::string writeSave(const SavedGame& game);
 // whole text at any moment at the cost of a copy, not of a rewrite.
 class SaveWriter {
 public:
-    void begin(std::string_view scene);
+    void begin(std::string_view scene, std::uint64_t visit);
     void add(const Entry& entry);
+    // Whether the reader takes what was added: within maxEntries,
+    // maxClockReads and maxTextOfEntry.
+    bool readable() const {
+        return entries_ <= maxEntries && reads_ <= maxClockReads && !longText_;
+    }
     std::string text(const std::array<std::int32_t, 2>& players,
                      const std::vector<std::int32_t>& state) const;
     // How long the text is without its last three lines.
@@ -86,6 +95,8 @@ private:
     std::uint64_t hash_ = 0; // of body_, so far
     std::int64_t lastRead_ = 0;
     std::size_t entries_ = 0;
+    std::uint64_t reads_ = 0;
+    bool longText_ = false;
 };
 
 // A text on one line: backslashes, line feeds and carriage returns escaped,
@@ -97,5 +108,8 @@ bool unescapeLine(std::string_view in, std::string& out);
 // version, a file cut short, a wrong checksum, any line out of place, a
 // count past the caps above.
 std::optional<SavedGame> readSave(std::string_view text, std::string* why = nullptr);
+// The visit a save's text says it is of, from its first lines alone; none for
+// a text that does not begin as a save of this version does.
+std::optional<std::uint64_t> saveVisit(std::string_view text);
 
 } // namespace quince::play

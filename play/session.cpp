@@ -118,7 +118,7 @@ void Session::enterScene(Scene& scene) {
     // with it; closing the app does not. Only a save this session wrote or
     // resumed goes: another window's game, or the one the menu offered while
     // another game was only looked at, stays.
-    if (leftAGame && !pendingResume_)
+    if (leftAGame && !pendingResume_ && !reloading_)
         keeper_.end();
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
@@ -188,9 +188,8 @@ bool Session::resumeInto(Scene& scene) {
     // than a fresh one.
     std::string why;
     if (!replay(host_, saved, undoAllowed_ ? &history_ : nullptr, why)) {
-        host_.gameClock().stopPlaying();
         resumeProblem_ = why;
-        keeper_.refuse(why);
+        keeper_.refuse(saved, why);
         history_.clear();
         reloadFresh_ = saved.scene;
         return false;
@@ -227,8 +226,8 @@ void Session::saveIfChanged() {
     if (!scene || !inGame_)
         return;
     // The player is told once when the game can no longer be kept (a full
-    // disk or storage, a second window's file), and again only after a save
-    // went in meanwhile.
+    // disk or storage, a visit too long for a save), and again only after a
+    // save went in meanwhile.
     const Keeper::Write wrote = keeper_.write(*scene, savedPlayers());
     if (wrote == Keeper::Write::Nothing)
         return;
@@ -448,7 +447,15 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
             const bool step = undoAllowed_ && !rulesToggled;
             if (step)
                 history_.step(std::move(*before));
-            keeper_.input({kind, step, entryText, 0, host_.gameClock().take()}, std::move(after));
+            Entry entry{kind, step, entryText, 0, host_.gameClock().take()};
+            // A paste longer than the field takes is kept as what the field
+            // kept, which a save can hold.
+            if ((kind == Entry::Kind::Type || kind == Entry::Kind::Field) &&
+                entryText.size() > maxTextOfEntry && host_.typingField()) {
+                entry.kind = Entry::Kind::Field;
+                entry.text = host_.typingField()->text();
+            }
+            keeper_.input(std::move(entry), std::move(after));
             stepped = step;
         }
     }
@@ -616,9 +623,11 @@ void Session::collectAnswer() {
     Scene* scene = host_.scene();
     const std::string press = *answer->press;
     computerPressing_ = true;
-    recorded(Entry::Kind::Press, press, [&] { return host_.press(press); });
+    const Host::Press pressed =
+        recorded(Entry::Kind::Press, press, [&] { return host_.press(press); });
     computerPressing_ = false;
-    if (host_.scene() == scene) {
+    // Marked only where it went in: not a press the board refused.
+    if (pressed == Host::Press::Done && host_.scene() == scene) {
         lastMove_ = scene->findButton(press);
         lastMoveUntil_ = clock_.peek() + markMs;
     }
@@ -661,7 +670,9 @@ void Session::followScene() {
         ringed_ = nullptr;
         if (scene)
             enterScene(*const_cast<Scene*>(scene));
-        // A game whose save was refused opens afresh instead.
+        // A game whose save was refused opens afresh instead; the game left
+        // for it was not ended, and its save stays.
+        reloading_ = reloadFresh_.has_value();
         if (reloadFresh_)
             host_.load(*std::exchange(reloadFresh_, std::nullopt));
         scene = host_.scene();

@@ -212,6 +212,7 @@ private:
     std::optional<SavedGame> pendingResume_; // to be played again in the scene being loaded
     std::string resumeProblem_;
     std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
+    bool reloading_ = false;                 // and it is being made
     bool controlPressed_ = false;            // the input was undo or redo, not a move
     std::unique_ptr<Engine> engine_;
     bool opponent_ = false; // the computer may play a side here

@@ -52,18 +52,19 @@ std::int64_t TapedClock::read(bool counted) {
         }
         return lastPlayed_;
     }
-    std::int64_t value = counted ? real_.ticks() : real_.peek();
-    if (counted) {
-        if (value != lastReal_) {
-            lastReal_ = value;
-            same_ = 0;
-            moved_ = 0;
-        } else if (++same_ >= spinReads) {
-            same_ = 0;
-            ++moved_;
-        }
-        value += moved_;
+    const std::int64_t real = counted ? real_.ticks() : real_.peek();
+    if (real != lastReal_) {
+        // What the spin moved on stays until the real clock catches up, so
+        // that no reading is earlier than one before it.
+        const std::int64_t shown = lastReal_ + moved_;
+        moved_ = real > lastReal_ && shown > real ? shown - real : 0;
+        lastReal_ = real;
+        same_ = 0;
+    } else if (counted && ++same_ >= spinReads) {
+        same_ = 0;
+        ++moved_;
     }
+    const std::int64_t value = real + moved_;
     if (!taken_.empty() && taken_.back().value == value && taken_.back().count < maxRun)
         ++taken_.back().count;
     else

@@ -74,7 +74,6 @@ public:
     void play(ClockReads reads);
     // Back to the real clock: true when exactly the readings played were read.
     bool stopPlaying();
-    bool playing() const { return playing_; }
 
 private:
     std::int64_t read(bool counted);

@@ -323,15 +323,18 @@ protected:
     }
 
     // The app in the test's display, with the renderer under test, as a
-    // player starts it; its output goes to app.log.
-    void launch(std::vector<std::string> args = {}) {
+    // player starts it, and with a data folder of the test's own: two tests
+    // side by side are two windows, and would see each other's saved games.
+    // Its output goes to app.log.
+    void launch() {
         // The suppressions are passed on whatever the environment holds: the
         // leaks they name are the libraries', and would fail every close.
         const char* lsan = std::getenv("LSAN_OPTIONS");
         const std::string lsanOptions = std::string(lsan && *lsan ? lsan : "") +
                                         (lsan && *lsan ? ":" : "") +
                                         "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
-        args.insert(args.begin(), {QUINCE_APP, "--renderer", GetParam()});
+        const std::vector<std::string> args{QUINCE_APP, "--renderer", GetParam(), "--data",
+                                            folder_};
         ASSERT_TRUE(app_.start(
             args,
             environment({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}},
@@ -519,7 +522,7 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     const auto alive = [this] { return this->alive(); };
 
     // The hint thinks while the rules open.
-    launch({"--data", folder_});
+    launch();
     ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
     ASSERT_TRUE(click(resumeCard)) << lastXdotool_;
     ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the game", boardShown);
@@ -555,7 +558,7 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     saveGrid(moveGrid, Level::Dificil);
     ASSERT_TRUE(storage.read(play::Session::saveName)) << "the grid was not saved";
     const auto intoTheSearch = [&] {
-        launch({"--data", folder_});
+        launch();
         ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
         ASSERT_TRUE(click(resumeCard)) << lastXdotool_;
         ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the game", boardShown);

@@ -358,6 +358,26 @@ TEST_F(UndoTest, UndoShowsWhatTheGameShowedBeforeTheStep) {
     EXPECT_FALSE(note->visible()) << "undo brought the hint's note back for good";
 }
 
+// The play layer's keys and notes are in the scene's tree but not the
+// game's: a snapshot of every game holds just what its scene made.
+TEST_F(UndoTest, SnapshotsHoldTheGameAndNoneOfThePlayLayersElements) {
+    for (const GameEntry& row : gameTable()) {
+        SimulatedPlatform bare;
+        Host alone(bare, sceneTable());
+        alone.load(row.scene);
+        std::size_t made = 0;
+        forEachElement(alone.scene()->root(), [&](const DisplayObject&) { ++made; });
+        load(row.scene);
+        session.frame();
+        std::size_t shown = 0;
+        forEachElement(host.scene()->root(), [&](const DisplayObject&) { ++shown; });
+        if (row.column != MenuColumn::None) {
+            EXPECT_GT(shown, made) << row.scene << ": the session added nothing to test by";
+        }
+        EXPECT_EQ(play::capture(*host.scene()).elements.size(), made) << row.scene;
+    }
+}
+
 TEST_F(UndoTest, UndoPutsBackTheStateBeforeAStepAndRedoTheOneAfter) {
     load("Solito");
     session.frame();

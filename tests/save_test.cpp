@@ -70,6 +70,7 @@ SavedGame sample() {
     using K = play::Entry::Kind;
     SavedGame g;
     g.scene = "Camaleon";
+    g.visit = 0xfedcba9876543210ULL;
     g.players = {0, 3};
     g.entries = {
         {K::Load, false, {}, 0, {{1'700'000'000'000, 1}}},
@@ -95,7 +96,7 @@ TEST(SaveFile, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(text.substr(0, 14), "quince-save 2\n") << "a person can see what the file is";
     // Written as it grows, the text is the same as written at once.
     play::SaveWriter writer;
-    writer.begin(g.scene);
+    writer.begin(g.scene, g.visit);
     for (const play::Entry& e : g.entries)
         writer.add(e);
     EXPECT_EQ(writer.text(g.players, g.state), text);
@@ -258,8 +259,8 @@ TEST_F(ResumeTest, AForgedSaveIsRefusedSetAsideAndTheGameOpensAfresh) {
         {"a save of the version before",
          "quince-save 1\nscene Camaleon\nplayers 0 0\ngame 9 0\nelements 0\npast 0\nfuture "
          "0\nchecksum 0000000000000000\n"},
-        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", {}, {{}}, {}})},
-        {"the menu itself", play::writeSave(SavedGame{"Intro", {}, {{}}, {}})},
+        {"an unknown scene", play::writeSave(SavedGame{"NoSuchGame", 1, {}, {{}}, {}})},
+        {"the menu itself", play::writeSave(SavedGame{"Intro", 1, {}, {{}}, {}})},
     };
     for (const auto& [what, text] : cases) {
         // Through the menu's card: set aside, with the reason.
@@ -323,6 +324,24 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
             EXPECT_EQ(again.dump(), dumpState(h, p)) << game.scene << " after " << cut << " lines";
         }
     }
+}
+
+// What the session writes, the reader takes: a paste far longer than the
+// code breaker's field is kept as what the field kept, and comes back.
+TEST_F(ResumeTest, APasteLongerThanTheFieldIsSavedAsTheFieldKeptIt) {
+    Restart app(storage);
+    app.session.press("Numero4");
+    app.session.frame();
+    app.session.text(std::string(80, '7'));
+    app.session.frame();
+    app.session.press("Generar");
+    app.session.frame();
+    const std::string saved = storage.texts.at(std::string(play::Session::saveName));
+    std::string why;
+    ASSERT_TRUE(play::readSave(saved, &why)) << why;
+    Restart again(storage);
+    ASSERT_TRUE(again.session.resumeFrom(saved, &why)) << why;
+    EXPECT_EQ(again.dump(), app.dump());
 }
 
 // Each field of each game's saved state set in turn to values the rules may
@@ -504,6 +523,50 @@ TEST_F(ResumeTest, LeavingRemovesOnlyTheSaveThisWindowWrote) {
     ASSERT_EQ(again.host.scene()->name(), "Luces");
     again.session.key(play::Key::Back);
     EXPECT_EQ(savedScene(), "");
+}
+
+// Two app windows on one data folder, each with its own writer thread as the
+// app has: the one that leaves its game removes its own save only, and a
+// script's restore that is refused sets aside nothing of the window's.
+TEST_F(ResumeTest, TwoWindowsOnOneFolderLeaveEachOthersGameAlone) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quince-windows-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto savedScene = [&]() -> std::string {
+        play::FolderStorage look(dir);
+        const auto text = look.read(play::Session::saveName);
+        const auto saved = text ? play::readSave(*text) : std::nullopt;
+        return !text ? "" : saved ? saved->scene : "damaged";
+    };
+    {
+        play::FolderStorage folderA(dir), folderB(dir);
+        play::BackgroundStorage diskA(folderA), diskB(folderB);
+        Restart a(diskA), b(diskB);
+        a.session.press("Tateti");
+        a.session.frame();
+        a.session.press("circulo5");
+        a.session.frame();
+        diskA.flush();
+        b.session.press("Luces");
+        b.session.frame();
+        b.session.press("Boton12");
+        b.session.frame();
+        diskB.flush();
+        ASSERT_EQ(savedScene(), "Luces");
+        a.session.key(play::Key::Back);
+        diskA.flush();
+        EXPECT_EQ(savedScene(), "Luces") << "one window's way out removed the other's game";
+
+        std::string why;
+        EXPECT_FALSE(b.session.resumeFrom("quince-save 2\nnothing\n", &why));
+        EXPECT_FALSE(b.session.resumeFrom(
+            play::writeSave({"Luces", 7, {}, {{play::Entry::Kind::Load, false, {}, 0, {}}}, {1}}),
+            &why));
+        diskB.flush();
+        EXPECT_EQ(savedScene(), "Luces") << "a refused restore set the window's own game aside";
+        EXPECT_FALSE(std::filesystem::exists(dir / "partida.txt.bad"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {

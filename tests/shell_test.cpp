@@ -163,6 +163,52 @@ TEST(SimulatedClock, MovesByItselfAfterAThousandReads) {
     EXPECT_EQ(clock.ticks(), 251);
 }
 
+// A clock that only moves when told to, as a stalled real one.
+struct StillClock : Clock {
+    std::int64_t ticks() override { return now; }
+    std::int64_t now = 100;
+};
+
+// What the games read is written down as it was, and played back read for
+// read: a loop waiting for a tick that never comes sees it move after a while
+// and never back; a tape read past its end goes on moving, and says so.
+TEST(TapedClock, WritesDownPlaysBackAndNeverGoesBack) {
+    StillClock real;
+    TapedClock taped(real);
+    std::uint32_t reads = 0;
+    while (taped.ticks() < 102)
+        ++reads;
+    EXPECT_EQ(reads, 2 * TapedClock::spinReads) << "a spin on a still clock sees it move";
+    EXPECT_EQ(taped.peek(), 102);
+    real.now = 101; // the real clock moves on, but not yet past where the spin took it
+    EXPECT_EQ(taped.ticks(), 102);
+    real.now = 90; // a real clock set back is followed
+    EXPECT_EQ(taped.ticks(), 90);
+    const ClockReads written = taped.take();
+    const ClockReads expected{
+        {100, TapedClock::spinReads}, {101, TapedClock::spinReads}, {102, 3}, {90, 1}};
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(taped.take().empty()) << "taken once";
+
+    taped.play(written);
+    for (std::uint32_t k = 0; k < 2 * TapedClock::spinReads; ++k)
+        ASSERT_EQ(taped.ticks(), k < TapedClock::spinReads ? 100 : 101);
+    EXPECT_EQ(taped.peek(), 102);
+    EXPECT_EQ(taped.ticks(), 102);
+    EXPECT_EQ(taped.ticks(), 102);
+    EXPECT_FALSE(taped.stopPlaying()) << "one reading left unread passed for exact";
+    taped.play({{5, 1}});
+    EXPECT_EQ(taped.ticks(), 5);
+    EXPECT_EQ(taped.ticks(), 6) << "past the tape the clock moves on by itself";
+    EXPECT_EQ(taped.ticks(), 7);
+    EXPECT_FALSE(taped.stopPlaying()) << "reading past the tape passed for exact";
+    taped.play({{5, 2}});
+    taped.ticks();
+    taped.ticks();
+    EXPECT_TRUE(taped.stopPlaying());
+    EXPECT_TRUE(taped.take().empty()) << "what was played back is not written down again";
+}
+
 TEST(RandomSource, SameTickGivesEqualDraws) {
     SimulatedClock clock;
     RandomSource first(static_cast<std::uint64_t>(clock.ticks()));
