@@ -50,6 +50,8 @@ public:
         const StopFlag* flag = current();
         return flag && flag->stopped();
     }
+    // The flag this thread polls, if any: for a thread it starts to poll too.
+    static const StopFlag* flag() { return current(); }
 
 private:
     static const StopFlag*& current() {

@@ -345,7 +345,7 @@ std::optional<bool> EnLineaSolver::split(const EnLineaBoard& b, int bound) {
     for (int d = 0; d < drops; ++d)
         left[static_cast<std::size_t>(d)] = pending[static_cast<std::size_t>(d)];
     std::atomic<int> refuted{0};
-    std::atomic<int> result{-1}; // -1 not known yet, else 0 or 1
+    std::atomic<int> result{-1}; // -1 not known yet, -2 told to stop, else 0 or 1
     std::atomic<std::size_t> next{0};
     const auto conclude = [&](int value) {
         int expected = -1;
@@ -354,7 +354,7 @@ std::optional<bool> EnLineaSolver::split(const EnLineaBoard& b, int bound) {
             flag.store(true, std::memory_order_relaxed);
     };
     const auto work = [&](EnLineaSolver& worker) {
-        for (std::size_t i; (i = next++) < tasks.size() && result.load() < 0;) {
+        for (std::size_t i; (i = next++) < tasks.size() && result.load() == -1;) {
             const Task& task = tasks[i];
             std::atomic<bool>& flag = off[static_cast<std::size_t>(task.drop)];
             if (flag.load(std::memory_order_relaxed))
@@ -363,7 +363,7 @@ std::optional<bool> EnLineaSolver::split(const EnLineaBoard& b, int bound) {
             const bool reaches = worker.negamax(task.grid, bound - 1, bound) >= bound;
             worker.teamDone_ = nullptr;
             if (worker.stopped_) {
-                if (worker.id_ == 0 && (StopScope::stopped() || worker.nodes_ > worker.limit_)) {
+                if (StopScope::stopped() || (worker.id_ == 0 && worker.nodes_ > worker.limit_)) {
                     conclude(-2); // told to stop
                     return;
                 }
@@ -385,7 +385,13 @@ std::optional<bool> EnLineaSolver::split(const EnLineaBoard& b, int bound) {
     for (int id = 1; id < threads_; ++id) {
         helpers.push_back(std::unique_ptr<EnLineaSolver>(new EnLineaSolver(*this, id)));
         try {
-            running.emplace_back([&work, &helper = *helpers.back()] { work(helper); });
+            // The helpers hear the stop their leader is told.
+            running.emplace_back([&work, &helper = *helpers.back(), lead = StopScope::flag()] {
+                std::optional<StopScope> scope;
+                if (lead)
+                    scope.emplace(*lead);
+                work(helper);
+            });
         } catch (const std::system_error&) {
             helpers.pop_back(); // no thread to be had: fewer helpers
             break;
@@ -866,9 +872,8 @@ EnLineaChoice enLineaDificilDrop(const EnLineaBoard& b) {
         return {drop, true};
     // Past the bound there are no threats to take or block at once (those
     // come before any search), so the look-ahead's best is a fair drop.
-    return {
-        {hardestToBeat(b, enLineaMoveOrder(b, b.safeMoves() ? b.safeMoves() : b.possible())), 0},
-        false};
+    // perfectDrop answers itself where no drop is safe, so some are here.
+    return {{hardestToBeat(b, enLineaMoveOrder(b, b.safeMoves())), 0}, false};
 }
 
 namespace {

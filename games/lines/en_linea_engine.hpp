@@ -135,8 +135,8 @@ class EnLineaSolver {
 public:
     // A table of 2^bits buckets of two eight-byte entries. Small tables are
     // faster: the search is bound by memory, and a 4 MB one stays in cache.
-    // A search without a node limit that is not settled within a few
-    // thousand nodes goes on with `threads` searchers at once on the one
+    // A search without a node limit that is not settled within 20,000
+    // nodes goes on with `threads` searchers at once on the one
     // table (0: one per core, up to eight; 1: this thread alone).
     explicit EnLineaSolver(int tableBits = 18, int threads = 0);
     EnLineaSolver(const EnLineaSolver&) = delete;

@@ -58,10 +58,10 @@ class PassWatch {
 public:
     std::string_view line(std::int32_t turno, int marks, bool won, bool full,
                           std::string_view shown) {
+        // The line keeps the text given it as it was (these are all well
+        // formed), so what it shows is what the watch said, unless restored.
         if (seen_ && shown != said_) {
             passed_ = shown == marksPass(turno);
-            turno_ = turno;
-            marks_ = marks;
         } else if (seen_ && (turno != turno_ || marks != marks_)) {
             passed_ = turno != turno_ && marks == marks_;
         }

@@ -669,10 +669,6 @@ class PlanMemory {
 public:
     std::optional<PegPlan> rest(PegMask pegs) {
         const std::lock_guard lock(mutex_);
-        for (const Unsettled& u : unsettled_) {
-            if (u.pegs == pegs && u.pegs != 0)
-                return PegPlan{u.goal, {}, 0};
-        }
         for (const Kept& k : kept_) {
             PegMask at = k.start;
             for (std::size_t i = 0; i < k.plan.jumps.size(); ++i) {
@@ -684,6 +680,10 @@ public:
                 }
                 at = jumped(at, k.plan.jumps[i]);
             }
+        }
+        for (const Unsettled& u : unsettled_) {
+            if (u.pegs == pegs && u.pegs != 0)
+                return PegPlan{u.goal, {}, 0};
         }
         return std::nullopt;
     }
