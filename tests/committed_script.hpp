@@ -12,8 +12,20 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince::testing {
+
+// The lines of one of those scripts ("Tateti"), for a test that plays part
+// of one; none when it cannot be read.
+inline std::vector<std::string> committedScriptLines(std::string_view scene) {
+    std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + std::string(scene) +
+                       ".qs");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 inline void playCommittedScript(Host& host, SimulatedPlatform& platform, std::string_view name) {
     const std::string path = std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + std::string(name);

@@ -2,6 +2,7 @@
 // damaged file does, and the session's part (when it writes, when it deletes,
 // the menu's card).
 
+#include "committed_script.hpp"
 #include "scene_fixture.hpp"
 
 #include "play/save_file.hpp"
@@ -298,12 +299,8 @@ TEST_F(ResumeTest, EverySceneRoundTripsMidGameAndAtItsEnd) {
     for (const GameEntry& game : gameTable()) {
         if (game.column == MenuColumn::None)
             continue;
-        std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") +
-                           std::string(game.scene) + ".qs");
-        ASSERT_TRUE(file) << game.scene;
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);)
-            lines.push_back(line);
+        const std::vector<std::string> lines = committedScriptLines(game.scene);
+        ASSERT_FALSE(lines.empty()) << game.scene;
         for (const std::size_t cut : {lines.size() / 2, lines.size()}) {
             SimulatedPlatform p;
             Host h(p, sceneTable());
@@ -350,11 +347,7 @@ TEST_F(ResumeTest, EveryFieldSetToAnOddValueIsRefused) {
     for (const GameEntry& game : gameTable()) {
         if (game.column == MenuColumn::None)
             continue;
-        std::ifstream file(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") +
-                           std::string(game.scene) + ".qs");
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);)
-            lines.push_back(line);
+        const std::vector<std::string> lines = committedScriptLines(game.scene);
         SimulatedPlatform p;
         Host h(p, sceneTable());
         h.load("Intro");
