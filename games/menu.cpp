@@ -36,6 +36,8 @@ constexpr float headingHeight = 44;
 constexpr float bottom = 42;
 constexpr float tallestCard = 108;
 constexpr std::string_view resumeCard = "botonSeguir";
+constexpr std::string_view resumeMark = "marcaSeguir";
+constexpr float markHeight = 30;
 
 // Places the two columns of cards below the headings, and the card that
 // resumes a saved game above them when there is one. The cards share the
@@ -68,10 +70,16 @@ void arrange(DisplayObject& root) {
                        Scene::height - top};
         const auto& items = column.children();
         items.front()->rect = {0, 0, columnWidth, headingHeight};
-        for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t i = 1; i < items.size(); ++i) {
             items[i]->rect = {0,
                               headingHeight + 12 + static_cast<float>(i - 1) * (cardHeight + gap),
                               columnWidth, cardHeight};
+            // The mark sits low on the card, under the caption.
+            for (const auto& mark : items[i]->children()) {
+                if (mark->name() == resumeMark)
+                    mark->rect = {0, cardHeight - markHeight - 6, columnWidth, markHeight};
+            }
+        }
     }
 }
 
@@ -114,6 +122,21 @@ Button& addResumeCard(Scene& menu, std::string_view caption) {
     card.captionStyle.size = 32;
     arrange(menu.root());
     return card;
+}
+
+void markResumable(Scene& menu, std::string_view operation) {
+    DisplayObject* card = nullptr;
+    for (const auto& column : menu.root().children()) {
+        for (const auto& item : column->children()) {
+            if (item->kind() == ElementKind::Button &&
+                static_cast<const Button&>(*item).operation() == operation)
+                card = item.get();
+        }
+    }
+    if (!card)
+        return;
+    theme::addLabel(*card, std::string(resumeMark), {}, "Seguir", 22, theme::accent);
+    arrange(menu.root());
 }
 
 } // namespace quince

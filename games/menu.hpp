@@ -14,4 +14,8 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context);
 // game left part way; the caller binds it.
 Button& addResumeCard(Scene& menu, std::string_view caption);
 
+// Says on the card of the game `operation` opens that it goes on from where
+// it was left.
+void markResumable(Scene& menu, std::string_view operation);
+
 } // namespace quince

@@ -112,12 +112,20 @@ bool replay(Host& host, const SavedGame& saved, History* history, std::string& w
     return ok;
 }
 
+std::string Keeper::saveName(std::string_view scene) {
+    // Scene names are the game table's, letters and digits: safe in a file name.
+    return "partida-" + std::string(scene) + ".txt";
+}
+
 void Keeper::begin(const Scene& scene, bool game, ClockReads load) {
     recording_ = game;
     worthKeeping_ = false;
     settling_ = true;
+    toldLast_ = false;
+    taken_.reset();
     if (!game)
         return;
+    scene_ = scene.name();
     visit_ = newVisit();
     writer_.begin(scene.name(), visit_);
     writer_.add({Entry::Kind::Load, false, {}, 0, std::move(load)});
@@ -125,16 +133,20 @@ void Keeper::begin(const Scene& scene, bool game, ClockReads load) {
     last_ = capture(scene);
 }
 
-void Keeper::adopt(const Scene& scene, const SavedGame& saved) {
+void Keeper::adopt(const Scene& scene, const SavedGame& saved, bool fromStorage) {
     recording_ = true;
     worthKeeping_ = true;
     settling_ = true;
-    resumingStored_ = false;
-    visit_ = saved.visit;
+    toldLast_ = fromStorage;
+    taken_.reset();
+    scene_ = scene.name();
+    // A mark of its own, so that another window that resumed the same save
+    // cannot take this one's writes for its own.
+    visit_ = newVisit();
     writer_.begin(scene.name(), visit_);
     for (const Entry& e : saved.entries)
         writer_.add(e);
-    writtenEntries_ = writer_.entries();
+    writtenEntries_ = fromStorage ? writer_.entries() : 0;
     writtenPlayers_ = saved.players;
     last_ = capture(scene);
 }
@@ -166,34 +178,43 @@ std::optional<std::string> Keeper::text(const Scene& scene,
     return writer_.text(players, scene.gameState());
 }
 
+std::optional<std::string> Keeper::lastText(const std::array<std::int32_t, 2>& players) const {
+    if (!recording_)
+        return std::nullopt;
+    return writer_.text(players, last_.game);
+}
+
+void Keeper::markLastPlayed(std::string_view scene) {
+    if (storage_)
+        storage_->write(lastName, std::string(scene) + "\n");
+}
+
 Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2>& players) {
     if (!storage_ || !recording_ || !worthKeeping_ ||
         (writer_.entries() == writtenEntries_ && players == writtenPlayers_))
         return Write::Nothing;
     writtenEntries_ = writer_.entries();
     writtenPlayers_ = players;
-    // Whatever is in storage under this visit's mark is this session's,
-    // whether this write goes in or not.
-    own_ = visit_;
     // A save the reader would not take is no save: the one before stays.
     if (!writer_.readable() || writer_.size() > Storage::maxText)
         return Write::Failed;
     const std::string text = writer_.text(players, scene.gameState());
-    if (text.size() > Storage::maxText || !storage_->write(saveName, text))
+    if (text.size() > Storage::maxText)
         return Write::Failed;
+    // Whatever is stored under this visit's mark is this session's, whether
+    // this write goes in or not.
+    mine_.insert(visit_);
+    const Storage::MayReplace ours = [mine = mine_](const std::optional<std::string>& start) {
+        if (!start)
+            return true;
+        const std::optional<SaveHead> head = saveHead(*start);
+        return head && mine.count(head->visit) > 0;
+    };
+    if (!storage_->writeOver(saveName(scene_), text, ours))
+        return Write::Failed;
+    if (!std::exchange(toldLast_, true))
+        markLastPlayed(scene_);
     return Write::Done;
-}
-
-bool Keeper::stored(std::uint64_t visit) const {
-    const auto text = storage_ ? storage_->read(saveName) : std::nullopt;
-    return text && saveVisit(*text) == visit;
-}
-
-void Keeper::end() {
-    recording_ = false;
-    if (own_ && stored(*own_))
-        storage_->remove(saveName);
-    own_.reset();
 }
 
 std::optional<SavedGame> Keeper::read(std::string_view text, std::string* why) {
@@ -208,38 +229,92 @@ std::optional<SavedGame> Keeper::read(std::string_view text, std::string* why) {
     return saved;
 }
 
-std::optional<std::string> Keeper::offer() {
-    offered_.reset();
+std::string Keeper::storedName(std::string_view scene) {
+    std::string own = saveName(scene);
+    if (storage_->readStart(own, Storage::startBytes))
+        return own;
+    const std::optional<std::string> start =
+        storage_->readStart(sharedSaveName, Storage::startBytes);
+    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
+    return head && head->scene == scene ? std::string(sharedSaveName) : own;
+}
+
+std::vector<std::string> Keeper::savedScenes() {
+    std::vector<std::string> scenes;
+    if (!storage_)
+        return scenes;
+    // The save of earlier versions, once a run: one this version cannot
+    // read (of the version before, damaged) goes aside, and is said.
+    if (!std::exchange(sharedLooked_, true)) {
+        std::string why;
+        if (const std::optional<std::string> text = storage_->read(sharedSaveName);
+            text && !read(*text, &why))
+            storage_->setAside(sharedSaveName, why);
+    }
+    for (const GameEntry& row : gameTable()) {
+        if (row.column == MenuColumn::None)
+            continue;
+        const std::optional<std::string> start =
+            storage_->readStart(storedName(row.scene), Storage::startBytes);
+        const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
+        if (head && head->scene == row.scene)
+            scenes.emplace_back(row.scene);
+    }
+    return scenes;
+}
+
+std::optional<std::string> Keeper::lastPlayed() {
+    const std::optional<std::string> text =
+        storage_ ? storage_->readStart(lastName, Storage::startBytes) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    const std::string_view name = std::string_view(*text).substr(0, text->find('\n'));
+    const GameEntry* row = findScene(name);
+    if (!row || row->column == MenuColumn::None)
+        return std::nullopt;
+    const std::optional<std::string> start =
+        storage_->readStart(storedName(row->scene), Storage::startBytes);
+    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
+    if (!head || head->scene != row->scene)
+        return std::nullopt;
+    return std::string(row->scene);
+}
+
+std::optional<SavedGame> Keeper::take(std::string_view scene) {
     if (!storage_)
         return std::nullopt;
-    const std::optional<std::string> text = storage_->read(saveName);
+    const std::string name = storedName(scene);
+    const std::optional<std::string> text = storage_->read(name);
     if (!text)
         return std::nullopt;
     std::string why;
-    offered_ = read(*text, &why);
-    if (!offered_) {
-        storage_->setAside(saveName, why);
+    std::optional<SavedGame> saved = read(*text, &why);
+    if (saved && saved->scene != scene) {
+        why = "it is a save of " + saved->scene + ", not of " + std::string(scene);
+        saved.reset();
+    }
+    if (!saved) {
+        storage_->setAside(name, why);
         return std::nullopt;
     }
-    return offered_->scene;
-}
-
-std::optional<SavedGame> Keeper::takeOffered() {
-    if (offered_) {
-        own_ = offered_->visit;
-        resumingStored_ = true;
-    }
-    return std::exchange(offered_, std::nullopt);
+    mine_.insert(saved->visit);
+    taken_ = saved->visit;
+    markLastPlayed(scene);
+    return saved;
 }
 
 void Keeper::refuse(const SavedGame& saved, std::string_view why) {
     recording_ = false;
     // Only the stored save that was tried goes aside: not this session's game
-    // when a save from elsewhere (a script's file) is refused.
-    if (std::exchange(resumingStored_, false) && stored(saved.visit))
-        storage_->setAside(saveName, why);
-    if (own_ == saved.visit)
-        own_.reset();
+    // when a save from elsewhere (a script's file) is refused, nor one another
+    // window wrote meanwhile.
+    if (!storage_ || std::exchange(taken_, std::nullopt) != saved.visit)
+        return;
+    const std::string name = storedName(saved.scene);
+    const std::optional<std::string> start = storage_->readStart(name, Storage::startBytes);
+    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
+    if (head && head->visit == saved.visit)
+        storage_->setAside(name, why);
 }
 
 } // namespace quince::play

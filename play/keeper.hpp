@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince::play {
 
@@ -24,22 +26,33 @@ namespace quince::play {
 // keeping, and may be gone.
 bool replay(Host& host, const SavedGame& saved, History* history, std::string& why);
 
-// Saving and resuming for one session. While a game is visited, everything
-// that changes it becomes an entry of its save, written to storage as it
-// grows; the menu offers the saved game, and a resumed one is played again
-// before it is shown. A mark of the save this session last wrote or resumed
-// means that leaving removes that one only, never another window's.
+// Saving and resuming for one session. Every game keeps a save of its own,
+// as the best puzzle apps keep the last game of every puzzle: while a game is
+// visited, everything that changes it becomes an entry of its save, written
+// to storage as it grows, and it stays when the visit ends, to be resumed the
+// next time the game is opened. One writer at a time: a save is written over
+// only while the one in storage carries a mark this session wrote or took, so
+// that of two windows on one game the second is told it cannot save instead
+// of taking the first's game.
 class Keeper {
 public:
-    static constexpr std::string_view saveName = "partida.txt";
+    static std::string saveName(std::string_view scene);
+    // Where earlier versions kept the one save of every game: still read, as
+    // its game's save while that game has none of its own, never written.
+    static constexpr std::string_view sharedSaveName = "partida.txt";
+    // The game last played, for the top of the menu.
+    static constexpr std::string_view lastName = "ultima.txt";
 
     explicit Keeper(Storage* storage) : storage_(storage) {}
 
     // A visit begins: to a game, whose scene was just made with these
     // readings of the clock, or to anything else (nothing is recorded).
     void begin(const Scene& scene, bool game, ClockReads load);
-    // A visit whose save was played again: it goes on from there.
-    void adopt(const Scene& scene, const SavedGame& saved);
+    // A visit whose save was played again goes on from there. A save taken
+    // from storage is written again only once something changes; any other
+    // (the game a new one replaced, a script's file) is what is on show now,
+    // and is written at the next chance.
+    void adopt(const Scene& scene, const SavedGame& saved, bool fromStorage);
 
     // An input changed the game to `after`; the frames that follow it are
     // kept until one changes nothing, so that whatever a game remembers from
@@ -51,41 +64,55 @@ public:
     // The save as it stands; none outside a game.
     std::optional<std::string> text(const Scene& scene,
                                     const std::array<std::int32_t, 2>& players) const;
+    // The same after the scene is gone: the game as its last entry left it.
+    std::optional<std::string> lastText(const std::array<std::int32_t, 2>& players) const;
+    // Something was done in the game since its scene was made or resumed.
+    bool worthKeeping() const { return recording_ && worthKeeping_; }
     enum class Write { Nothing, Done, Failed };
     // Writes the save when there is something new in it since the last write.
     Write write(const Scene& scene, const std::array<std::int32_t, 2>& players);
-    // The way out or a new game ends the visit, and with it the save, if it
-    // is this session's own.
-    void end();
+    // The visit is over; its save stays.
+    void end() { recording_ = false; }
 
-    // The scene of the saved game the menu may offer, or none; a damaged
-    // save is set aside with the reason.
-    std::optional<std::string> offer();
-    // The save offered last, taken to be resumed: from now on this session's.
-    std::optional<SavedGame> takeOffered();
+    // The games that have a save in storage, told by its first lines alone:
+    // whether one is sound is known once it is taken.
+    std::vector<std::string> savedScenes();
+    // The game played last, when it still has a save.
+    std::optional<std::string> lastPlayed();
+    // The stored save of a game, to be resumed, and from now on this
+    // session's to write over; none when there is none, and a damaged one is
+    // set aside with the reason.
+    std::optional<SavedGame> take(std::string_view scene);
     // A save that was not played again: set aside with the reason, when it
-    // is the stored one the menu offered.
+    // is the stored one that was taken.
     void refuse(const SavedGame& saved, std::string_view why);
     // A save read from elsewhere, to be resumed: none with the reason when it
     // is damaged or of no game.
     static std::optional<SavedGame> read(std::string_view text, std::string* why);
 
 private:
-    // The save in storage is of this visit.
-    bool stored(std::uint64_t visit) const;
+    // Where a game's save is read from: its own name, or the shared one of
+    // earlier versions while it holds that game and the game has no save yet.
+    std::string storedName(std::string_view scene);
+    void markLastPlayed(std::string_view scene);
 
     Storage* storage_;
     bool recording_ = false;
     SaveWriter writer_;
+    std::string scene_;         // of the visit recorded
     Snapshot last_;             // the game after the last entry
     bool settling_ = false;     // the last entry was an input, or a frame that changed something
     bool worthKeeping_ = false; // an input since the scene was made
+    bool toldLast_ = false;     // this visit's game is the last played
     std::size_t writtenEntries_ = 0;
     std::array<std::int32_t, 2> writtenPlayers_{};
-    std::uint64_t visit_ = 0;          // the mark of the visit recorded now
-    std::optional<std::uint64_t> own_; // of the save this session wrote or resumed last
-    std::optional<SavedGame> offered_;
-    bool resumingStored_ = false; // the save being played again is the offered one
+    std::uint64_t visit_ = 0; // the mark of the visit recorded now
+    // Every mark this session wrote or took: a stored save with one of them
+    // is this session's to write over. Marks are drawn at random, so no other
+    // window's save carries one.
+    std::set<std::uint64_t> mine_;
+    std::optional<std::uint64_t> taken_; // the stored save being played again
+    bool sharedLooked_ = false;
 };
 
 } // namespace quince::play

@@ -276,14 +276,16 @@ std::string writeSave(const SavedGame& game) {
     return writer.text(game.players, game.state);
 }
 
-std::optional<std::uint64_t> saveVisit(std::string_view text) {
+std::optional<SaveHead> saveHead(std::string_view text) {
     Reader in(text);
     std::string_view line;
-    std::uint64_t visit = 0;
-    if (!in.line(line) || line != magic || !in.line(line) || !line.starts_with("scene ") ||
-        !in.line(line) || !parseVisit(line, visit))
+    SaveHead head;
+    if (!in.line(line) || line != magic || !in.line(line) || !line.starts_with("scene "))
         return std::nullopt;
-    return visit;
+    head.scene = line.substr(6);
+    if (!in.line(line) || !parseVisit(line, head.visit))
+        return std::nullopt;
+    return head;
 }
 
 std::optional<SavedGame> readSave(std::string_view text, std::string* why) {

@@ -108,8 +108,14 @@ bool unescapeLine(std::string_view in, std::string& out);
 // version, a file cut short, a wrong checksum, any line out of place, a
 // count past the caps above.
 std::optional<SavedGame> readSave(std::string_view text, std::string* why = nullptr);
-// The visit a save's text says it is of, from its first lines alone; none for
-// a text that does not begin as a save of this version does.
-std::optional<std::uint64_t> saveVisit(std::string_view text);
+// The game and the visit a save's text says it is of, from its first lines
+// alone (the start a storage gives is enough); none for a text that does not
+// begin as a save of this version does. Whether the rest is sound is known
+// only once it is read whole.
+struct SaveHead {
+    std::string scene;
+    std::uint64_t visit = 0;
+};
+std::optional<SaveHead> saveHead(std::string_view text);
 
 } // namespace quince::play

@@ -112,14 +112,21 @@ void Session::enterScene(Scene& scene) {
     history_.clear();
     const GameEntry* row = findScene(scene.name());
     const bool leftAGame = inGame_;
+    const std::string left = std::exchange(visited_, scene.name());
+    // A game made again from itself is a new one ("Nueva"). Where games are
+    // kept and moves may be taken back, the game it replaces stays one undo
+    // away until the game is left; it is no longer the saved one.
+    const bool again = leftAGame && left == scene.name() && !pendingResume_ && !reloading_;
+    if (again && storage_ && row && row->undo && keeper_.worthKeeping()) {
+        otherGame_ = keeper_.lastText(savedPlayers()); // the sides are still the old game's
+        otherIsNewer_ = false;
+    } else if (!std::exchange(swapping_, false)) {
+        otherGame_.reset();
+    }
+    // Leaving a game keeps its save, for its card in the menu.
+    keeper_.end();
     inGame_ = row && row->column != MenuColumn::None;
     undoAllowed_ = row && row->undo;
-    // Leaving a game by the way out or for a new game ends it, and its save
-    // with it; closing the app does not. Only a save this session wrote or
-    // resumed goes: another window's game, or the one the menu offered while
-    // another game was only looked at, stays.
-    if (leftAGame && !pendingResume_ && !reloading_)
-        keeper_.end();
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
     searcher_->cancel();
@@ -127,6 +134,7 @@ void Session::enterScene(Scene& scene) {
     lastMove_ = nullptr;
     playerButton_ = nullptr;
     soundButton_ = nullptr;
+    askedUntil_ = 0;
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
@@ -134,11 +142,17 @@ void Session::enterScene(Scene& scene) {
     addTools(scene);
     addHintNote(scene);
     addPlayerControl(scene);
+    askBeforeNewGame(scene);
     if (pendingResume_) {
         if (!resumeInto(scene))
             return; // the scene may be gone: it is made afresh
     } else {
         keeper_.begin(scene, inGame_, host_.gameClock().take());
+        // A game opened that has a save goes on from where it was left, as
+        // its card in the menu says; a new one asked for, or one opened
+        // afresh after its save was refused, does not.
+        if (inGame_ && !again && !reloading_)
+            resumeNext_ = keeper_.take(scene.name());
     }
     if (scene.name() == menuScene) {
         offerResume(scene);
@@ -147,24 +161,52 @@ void Session::enterScene(Scene& scene) {
     wasOver_ = engine_ && scene.game() && engine_->outcome(*scene.game()).over;
 }
 
+void Session::askBeforeNewGame(Scene& scene) {
+    if (!storage_ || undoAllowed_ || !inGame_)
+        return;
+    Button* again = nullptr;
+    for (DisplayObject* e : scene.gameElements()) {
+        if (e->name() == "nuevaPartida" && e->kind() == ElementKind::Button)
+            again = static_cast<Button*>(e);
+    }
+    if (!again)
+        return;
+    again->bind(again->operation(), [this, go = again->action()] {
+        const Scene* now = host_.scene();
+        const bool underWay = keeper_.worthKeeping() && !(engine_ && now && now->game() &&
+                                                          engine_->outcome(*now->game()).over);
+        if (underWay && clock_.peek() >= askedUntil_) {
+            controlPressed_ = true; // a question, not a move
+            askedUntil_ = clock_.peek() + noteMs;
+            showNote(askNewGame, noteMs);
+            return;
+        }
+        go();
+    });
+}
+
+// Each game with a save says so on its card, and the one played last has a
+// card of its own at the top. Either opens the game, which goes on from its
+// save.
 void Session::offerResume(Scene& menu) {
-    const std::optional<std::string> scene = keeper_.offer();
-    const GameEntry* row = scene ? findScene(*scene) : nullptr;
+    for (const std::string& scene : keeper_.savedScenes()) {
+        if (const GameEntry* row = findScene(scene))
+            markResumable(menu, row->operation);
+    }
+    const std::optional<std::string> last = keeper_.lastPlayed();
+    const GameEntry* row = last ? findScene(*last) : nullptr;
     if (!row)
         return;
     addResumeCard(menu, "Seguir: " + std::string(row->caption))
-        .bind(std::string(resumeOperation), [this] { resume(); });
-}
-
-void Session::resume() {
-    if (std::optional<SavedGame> saved = keeper_.takeOffered())
-        startResume(std::move(*saved)); // the scene is made once the press is over
+        .bind(std::string(resumeOperation),
+              [this, scene = std::string(row->scene)] { host_.load(scene); });
 }
 
 // The scene's load reads the clock as the save says, and the rest is played
 // once the session sees the scene.
-void Session::startResume(SavedGame saved) {
+void Session::startResume(SavedGame saved, bool fromStorage) {
     pendingResume_ = std::move(saved);
+    pendingFromStorage_ = fromStorage;
     resumeProblem_.clear();
     host_.gameClock().play(pendingResume_->entries.front().reads);
     host_.loadScene(pendingResume_->scene);
@@ -174,7 +216,7 @@ bool Session::resumeFrom(std::string_view text, std::string* why) {
     std::optional<SavedGame> saved = Keeper::read(text, why);
     if (!saved)
         return false;
-    startResume(std::move(*saved));
+    startResume(std::move(*saved), false);
     followScene();
     if (!resumeProblem_.empty() && why)
         *why = resumeProblem_;
@@ -194,7 +236,7 @@ bool Session::resumeInto(Scene& scene) {
         reloadFresh_ = saved.scene;
         return false;
     }
-    keeper_.adopt(scene, saved);
+    keeper_.adopt(scene, saved, pendingFromStorage_);
     for (int side = 1; side <= 2; ++side) {
         const auto level = static_cast<Level>(saved.players[static_cast<std::size_t>(side - 1)]);
         if (opponent_ && (level == Level::Person || engine_->hasLevel(level)))
@@ -203,6 +245,21 @@ bool Session::resumeInto(Scene& scene) {
     if (opponent_)
         levels_[scene.name()] = sides_;
     showPlayers();
+    dimControls();
+    return true;
+}
+
+bool Session::swapGames() {
+    std::optional<SavedGame> other = otherGame_ ? Keeper::read(*otherGame_, nullptr) : std::nullopt;
+    const std::optional<std::string> current = keeper_.lastText(savedPlayers());
+    if (!other || !current)
+        return false;
+    otherGame_ = current;
+    otherIsNewer_ = !otherIsNewer_;
+    swapping_ = true;
+    startResume(std::move(*other), false);
+    followScene();
+    saveIfChanged(); // what is on show now is the saved game
     dimControls();
     return true;
 }
@@ -447,6 +504,10 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
             const bool step = undoAllowed_ && !rulesToggled;
             if (step)
                 history_.step(std::move(*before));
+            // A move in the game undo brought back leaves the new one behind,
+            // as any move leaves what redo would have put forward.
+            if (step && otherIsNewer_)
+                otherGame_.reset();
             Entry entry{kind, step, entryText, 0, host_.gameClock().take()};
             // A paste longer than the field takes is kept as what the field
             // kept, which a save can hold.
@@ -541,6 +602,9 @@ bool Session::takeBack(bool forward) {
     Scene* scene = host_.scene();
     const auto once = [&] { return forward ? history_.redo(*scene) : history_.undo(*scene); };
     std::uint32_t steps = 0;
+    if (undoAllowed_ && scene && !(forward ? history_.canRedo() : history_.canUndo()) &&
+        otherGame_ && otherIsNewer_ == forward)
+        return swapGames();
     if (undoAllowed_ && scene && once()) {
         ++steps;
         while (computersTurn() && once())
@@ -675,6 +739,8 @@ void Session::followScene() {
         reloading_ = reloadFresh_.has_value();
         if (reloadFresh_)
             host_.load(*std::exchange(reloadFresh_, std::nullopt));
+        else if (resumeNext_)
+            startResume(std::move(*std::exchange(resumeNext_, std::nullopt)), true);
         scene = host_.scene();
     }
     if (!keyboard_ || !scene)

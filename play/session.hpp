@@ -85,8 +85,10 @@ public:
     bool undoAllowed() const { return undoAllowed_; }
     bool undo();
     bool redo();
-    bool canUndo() const { return history_.canUndo(); }
-    bool canRedo() const { return history_.canRedo(); }
+    // Past the first step lies the game that "Nueva" replaced, where games
+    // are kept; past the last, the new one again.
+    bool canUndo() const { return history_.canUndo() || (otherGame_ && !otherIsNewer_); }
+    bool canRedo() const { return history_.canRedo() || (otherGame_ && otherIsNewer_); }
     const History& history() const { return history_; }
 
     Host& host() { return host_; }
@@ -142,8 +144,12 @@ public:
     // A note from the app stays this long.
     static constexpr std::int64_t noteMs = 2000;
 
-    static constexpr std::string_view saveName = Keeper::saveName;
+    static std::string saveName(std::string_view scene) { return Keeper::saveName(scene); }
     static constexpr std::string_view cannotSave = "No se pudo guardar la partida";
+    // What "Nueva" says first in a game without undo, where the game it
+    // replaces could not be brought back.
+    static constexpr std::string_view askNewGame =
+        "\u00bfOtra partida? Toca \u00abNueva\u00bb otra vez";
     static constexpr std::string_view settingsName = "ajustes.txt";
     static constexpr std::string_view soundOperation = "Sonido";
     static constexpr std::string_view resumeOperation = "Seguir";
@@ -172,8 +178,11 @@ private:
     void showNote(std::string_view text, std::int64_t ms);
     bool rulesShown() const;
     void offerResume(Scene& menu);
-    void resume();
-    void startResume(SavedGame saved);
+    void startResume(SavedGame saved, bool fromStorage);
+    // Trades the game on show for the one "Nueva" replaced, or back.
+    bool swapGames();
+    // "Nueva" in a game without undo asks first, while a game is under way.
+    void askBeforeNewGame(Scene& scene);
     bool resumeInto(Scene& scene);
     void saveIfChanged();
     std::array<std::int32_t, 2> savedPlayers() const;
@@ -210,6 +219,15 @@ private:
     bool saveFailed_ = false; // the last write did not go in, and the player was told
     Keeper keeper_;
     std::optional<SavedGame> pendingResume_; // to be played again in the scene being loaded
+    bool pendingFromStorage_ = false;        // and it is the one in storage
+    std::optional<SavedGame> resumeNext_;    // the save of a game just opened, to go on with
+    std::string visited_;                    // the scene entered last
+    // The game "Nueva" replaced (or, once undo brought it back, the new one),
+    // as a save, until the game is left.
+    std::optional<std::string> otherGame_;
+    bool otherIsNewer_ = false;
+    bool swapping_ = false;
+    std::int64_t askedUntil_ = 0; // "Nueva" pressed once, and asked about
     std::string resumeProblem_;
     std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
     bool reloading_ = false;                 // and it is being made

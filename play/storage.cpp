@@ -3,6 +3,7 @@
 #include "shell/utf8.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace quince::play {
 namespace {
@@ -116,7 +118,7 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     return error ? cannot + std::strerror(error) : "";
 }
 
-PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap) {
+PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap, bool start) {
     PlainFile out;
     const auto fail = [&](PlainFile::Status status, const std::string& why) {
         out.status = status;
@@ -163,7 +165,9 @@ PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap) {
     if (error)
         return fail(PlainFile::Status::Unreadable,
                     std::string("cannot be read: ") + std::strerror(error));
-    if (got > cap)
+    if (got > cap && start)
+        got = cap;
+    else if (got > cap)
         return fail(PlainFile::Status::TooLarge,
                     "is larger than the " + std::to_string(cap) + " bytes a saved text may hold");
     text.resize(got);
@@ -177,9 +181,18 @@ bool FolderStorage::leftAlone(std::string_view name) const {
 }
 
 std::optional<std::string> FolderStorage::read(std::string_view name) {
+    return readFile(name, maxText, false);
+}
+
+std::optional<std::string> FolderStorage::readStart(std::string_view name, std::size_t bytes) {
+    return readFile(name, std::min(bytes, maxText), true);
+}
+
+std::optional<std::string> FolderStorage::readFile(std::string_view name, std::size_t cap,
+                                                   bool start) {
     if (leftAlone(name))
         return std::nullopt;
-    PlainFile file = readPlainFile(pathOf(name), maxText);
+    PlainFile file = readPlainFile(pathOf(name), cap, start);
     switch (file.status) {
     case PlainFile::Status::Read:
         return std::move(file.text);
@@ -211,6 +224,33 @@ bool FolderStorage::write(std::string_view name, std::string_view text) {
     if (error.empty())
         complained_ = false;
     return error.empty();
+}
+
+bool FolderStorage::writeOver(std::string_view name, std::string_view text,
+                              const MayReplace& mayReplace) {
+    if (leftAlone(name))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    // Another window between this look and the rename would make the look
+    // worth nothing. The lock is the folder's own, so no file is left behind;
+    // it goes with the descriptor, a crash included.
+    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    bool wrote = false;
+    if (mayReplace(readStart(name, startBytes))) {
+        wrote = write(name, text);
+    } else if (!std::exchange(toldNotOurs_, true)) {
+        std::fprintf(stderr,
+                     "quince: %s holds another window's game now; this window's is not saved\n",
+                     shown(pathOf(name)).c_str());
+    }
+    if (folder >= 0)
+        ::close(folder);
+    return wrote;
 }
 
 void FolderStorage::remove(std::string_view name) {
@@ -257,10 +297,12 @@ void BackgroundStorage::run() {
         bool wrote = true;
         {
             const std::lock_guard innerLock(innerMutex_);
-            if (current_->text)
-                wrote = inner_.write(current_->name, *current_->text);
-            else
+            if (!current_->text)
                 inner_.remove(current_->name);
+            else if (current_->mayReplace)
+                wrote = inner_.writeOver(current_->name, *current_->text, current_->mayReplace);
+            else
+                wrote = inner_.write(current_->name, *current_->text);
         }
         lock.lock();
         if (current_->text)
@@ -290,24 +332,50 @@ std::optional<std::string> BackgroundStorage::read(std::string_view name) {
     return inner_.read(name);
 }
 
-bool BackgroundStorage::write(std::string_view name, std::string_view text) {
+std::optional<std::string> BackgroundStorage::readStart(std::string_view name, std::size_t bytes) {
+    {
+        const std::lock_guard lock(mutex_);
+        const auto start = [&](const std::optional<std::string>& text) {
+            return text ? std::optional<std::string>(text->substr(0, bytes)) : std::nullopt;
+        };
+        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+            if (it->name == name)
+                return start(it->text);
+        }
+        if (current_ && current_->name == name)
+            return start(current_->text);
+    }
+    const std::lock_guard innerLock(innerMutex_);
+    return inner_.readStart(name, bytes);
+}
+
+bool BackgroundStorage::queue(Pending pending) {
     bool failed = false;
     {
         const std::lock_guard lock(mutex_);
         // Only the latest text of a name is worth writing.
-        std::erase_if(queue_, [&](const Pending& p) { return p.name == name; });
-        queue_.push_back({std::string(name), std::string(text)});
+        std::erase_if(queue_, [&](const Pending& p) { return p.name == pending.name; });
+        queue_.push_back(std::move(pending));
         failed = failed_;
     }
     changed_.notify_all();
     return !failed;
 }
 
+bool BackgroundStorage::write(std::string_view name, std::string_view text) {
+    return queue({std::string(name), std::string(text), {}});
+}
+
+bool BackgroundStorage::writeOver(std::string_view name, std::string_view text,
+                                  const MayReplace& mayReplace) {
+    return queue({std::string(name), std::string(text), mayReplace});
+}
+
 void BackgroundStorage::remove(std::string_view name) {
     {
         const std::lock_guard lock(mutex_);
         std::erase_if(queue_, [&](const Pending& p) { return p.name == name; });
-        queue_.push_back({std::string(name), std::nullopt});
+        queue_.push_back({std::string(name), std::nullopt, {}});
     }
     changed_.notify_all();
 }

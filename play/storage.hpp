@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -19,10 +20,31 @@ public:
     // one before stays), and a file larger is none of ours.
     static constexpr std::size_t maxText = 1024 * 1024;
 
+    // As much of a text's beginning as tells what it is and whose: a menu
+    // looks at every game's save, and none needs to be read whole for that.
+    static constexpr std::size_t startBytes = 256;
+
     virtual ~Storage() = default;
     virtual std::optional<std::string> read(std::string_view name) = 0;
+    // The first `bytes` of a text, or all of it when it is shorter.
+    virtual std::optional<std::string> readStart(std::string_view name, std::size_t bytes) {
+        std::optional<std::string> text = read(name);
+        if (text && text->size() > bytes)
+            text->resize(bytes);
+        return text;
+    }
     // Whole or not at all: a crash at any moment leaves the last good text.
     virtual bool write(std::string_view name, std::string_view text) = 0;
+    // A write that goes in only while the text stored under the name passes
+    // `mayReplace`, given its first startBytes (none: there is no text). The
+    // look and the write are one step wherever the storage can make them
+    // one, against another window too, so that of two writers of one name
+    // only the one the stored text belongs to writes it.
+    using MayReplace = std::function<bool(const std::optional<std::string>& start)>;
+    virtual bool writeOver(std::string_view name, std::string_view text,
+                           const MayReplace& mayReplace) {
+        return mayReplace(readStart(name, startBytes)) && write(name, text);
+    }
     virtual void remove(std::string_view name) = 0;
     // Keeps a damaged text out of the way, for a bug report, and says so.
     virtual void setAside(std::string_view name, std::string_view why) = 0;
@@ -44,16 +66,16 @@ enum class NotAFile {
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                                 NotAFile other = NotAFile::Refuse);
 
-// A plain file read whole, up to `cap` bytes: opened without blocking, and
-// never read at all when it is a folder, a FIFO or a device (a link to
-// /dev/zero included).
+// A plain file read whole, up to `cap` bytes (or only its first `cap` bytes,
+// when `start`): opened without blocking, and never read at all when it is a
+// folder, a FIFO or a device (a link to /dev/zero included).
 struct PlainFile {
     enum class Status { Read, Missing, NotAFile, Unreadable, TooLarge };
     Status status = Status::Missing;
     std::string text;    // when Read
     std::string problem; // otherwise (not when Missing): "is a folder, not a file" ...
 };
-PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap);
+PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap, bool start = false);
 
 // Files in one folder, made when first written to; one larger than maxText is
 // set aside unread. A name that turns out not
@@ -65,7 +87,11 @@ public:
     explicit FolderStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
     std::optional<std::string> read(std::string_view name) override;
+    std::optional<std::string> readStart(std::string_view name, std::size_t bytes) override;
     bool write(std::string_view name, std::string_view text) override;
+    // Under a lock on the folder that every window of ours takes to write over.
+    bool writeOver(std::string_view name, std::string_view text,
+                   const MayReplace& mayReplace) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
 
@@ -73,9 +99,11 @@ public:
 
 private:
     bool leftAlone(std::string_view name) const;
+    std::optional<std::string> readFile(std::string_view name, std::size_t cap, bool start);
 
     std::filesystem::path folder_;
-    bool complained_ = false; // one line on a failing disk, not one a step
+    bool complained_ = false;  // one line on a failing disk, not one a step
+    bool toldNotOurs_ = false; // and one on a save another window took
     std::vector<std::string> leftAlone_;
 };
 
@@ -93,7 +121,12 @@ public:
     BackgroundStorage& operator=(const BackgroundStorage&) = delete;
 
     std::optional<std::string> read(std::string_view name) override;
+    std::optional<std::string> readStart(std::string_view name, std::size_t bytes) override;
     bool write(std::string_view name, std::string_view text) override;
+    // The look goes out with the write, on the thread: a refusal is told by
+    // the next write's answer, as a failed write is.
+    bool writeOver(std::string_view name, std::string_view text,
+                   const MayReplace& mayReplace) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
 
@@ -104,8 +137,10 @@ private:
     struct Pending {
         std::string name;
         std::optional<std::string> text; // none: remove it
+        MayReplace mayReplace;           // none: write it whatever is there
     };
     void run();
+    bool queue(Pending pending);
 
     Storage& inner_;
     std::mutex mutex_;      // the queue and what is known of it

@@ -168,6 +168,8 @@ public:
         return *this;
     }
     const std::string& operation() const { return operation_; }
+    // What a press does, for whoever binds the button anew around it.
+    const std::function<void()>& action() const { return action_; }
     void activate() const {
         if (action_)
             action_();

@@ -4,6 +4,7 @@
 // buffer file. Built with the sanitizers, this is where a leak at exit, in
 // our code or in the libraries the window brings in, fails the close.
 
+#include "games/menu.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/storage.hpp"
@@ -419,6 +420,10 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     // Left of the caption, inside the card: the card's own colour.
     const Spot menuShown{static_cast<int>((card->bounds().x + 12) * windowScale), tatetiCard.y,
                          bytes(card->look.colour)};
+    // Back from a game, the menu has a card at its top that goes on with it.
+    const Button& top = addResumeCard(*host.scene(), "");
+    const Spot menuAgain{static_cast<int>((top.bounds().x + 12) * windowScale), middle(top).y,
+                         bytes(top.look.colour)};
     ASSERT_TRUE(host.load("Tateti"));
     const Button* cell = host.scene()->findButton("circulo5");
     ASSERT_NE(cell, nullptr);
@@ -443,9 +448,9 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     ASSERT_TRUE(notYet(ringDrawn)) << "pick another spot to tell the circle by";
     ASSERT_TRUE(click(cellSpot)) << lastXdotool_;
     ASSERT_TRUE(waitUntil(shows(ringDrawn), alive)) << what("a circle in the middle", ringDrawn);
-    ASSERT_TRUE(notYet(menuShown)) << "pick another spot to tell the menu by";
+    ASSERT_TRUE(notYet(menuAgain)) << "pick another spot to tell the menu by";
     ASSERT_TRUE(key("Escape")) << lastXdotool_ << details();
-    ASSERT_TRUE(waitUntil(shows(menuShown), alive)) << what("back to the menu", menuShown);
+    ASSERT_TRUE(waitUntil(shows(menuAgain), alive)) << what("back to the menu", menuAgain);
     // Only the key going down: the app wakes for it and is gone before a
     // release could reach its window, which xdotool would call an error.
     ASSERT_TRUE(xdotool({"keydown", "--window", window_, "Escape"}).has_value())
@@ -470,6 +475,9 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     // Saves the grid as the app saves a game, with red played by the computer
     // or not, and says where the menu's card that resumes it is.
     const auto saveGrid = [&](const std::vector<int>& grid, Level red) {
+        // Afresh: opened with a save, the game would go on from it.
+        std::filesystem::remove(std::filesystem::path(folder_) /
+                                play::Session::saveName("CuLinea"));
         SimulatedPlatform platform;
         Host host(platform, sceneTable());
         host.load("Intro");
@@ -481,16 +489,10 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
             session.press("apreta" + std::to_string(c));
         session.setPlayer(2, red);
         session.frame();
-        // Left here, as a closed app leaves it: leaving for the menu would end the game.
     };
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load("Intro");
-    // The menu with no game to resume, as leaving a game leaves it.
-    const Button* card = host.scene()->findButton("Tateti");
-    ASSERT_NE(card, nullptr);
-    const Spot menuAgain{static_cast<int>((card->bounds().x + 12) * windowScale), middle(*card).y,
-                         bytes(card->look.colour)};
     play::FolderStorage storage(folder_);
     saveGrid(hintGrid, Level::Person);
     play::Session session(host, platform, &storage);
@@ -550,13 +552,13 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     // Closing the app while the computer thinks.
     ASSERT_TRUE(waitUntil(shows(boardShown), alive)) << what("the rules closed", boardShown);
     ASSERT_TRUE(key("Escape")) << lastXdotool_;
-    ASSERT_TRUE(waitUntil(shows(menuAgain), alive)) << what("back to the menu", menuAgain);
+    ASSERT_TRUE(waitUntil(shows(menuShown), alive)) << what("back to the menu", menuShown);
     ASSERT_TRUE(xdotool({"keydown", "--window", window_, "Escape"}).has_value()) << lastXdotool_;
     ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }));
     // The key is let go, or the display would repeat it to the next app.
     ASSERT_TRUE(xdotool({"keyup", "Escape"}).has_value()) << lastXdotool_;
     saveGrid(moveGrid, Level::Dificil);
-    ASSERT_TRUE(storage.read(play::Session::saveName)) << "the grid was not saved";
+    ASSERT_TRUE(storage.read(play::Session::saveName("CuLinea"))) << "the grid was not saved";
     const auto intoTheSearch = [&] {
         launch();
         ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
@@ -579,7 +581,7 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     intoTheSearch();
     start = Clock::now();
     ASSERT_TRUE(key("Escape")) << lastXdotool_;
-    ASSERT_TRUE(waitUntil(shows(menuAgain), alive, 2ms)) << what("back to the menu", menuAgain);
+    ASSERT_TRUE(waitUntil(shows(menuShown), alive, 2ms)) << what("back to the menu", menuShown);
     const double leaveMs = ms(start);
     EXPECT_LT(leaveMs, 400) << "the way out waited for the search" << details();
     std::printf("the menu showed %.0f ms after Escape, the computer thinking\n", leaveMs);

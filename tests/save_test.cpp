@@ -174,7 +174,7 @@ TEST_F(ResumeTest, AGameLeftPartWayComesBackAsItWasHistoryIncluded) {
         session.frame();
     }
     const std::string left = dump();
-    ASSERT_TRUE(storage.texts.count(std::string(play::Session::saveName)));
+    ASSERT_TRUE(storage.texts.count(play::Session::saveName("Solito")));
 
     Restart again(storage); // as after a SIGKILL: nothing was closed
     ASSERT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
@@ -189,20 +189,125 @@ TEST_F(ResumeTest, AGameLeftPartWayComesBackAsItWasHistoryIncluded) {
     EXPECT_FALSE(again.session.undo());
 }
 
-TEST_F(ResumeTest, LeavingTheGameOrANewGameDeletesTheSave) {
-    for (const char* leave : {"Intro", "Solito"}) {
-        load("Intro");
-        play::Session session(host, platform, &storage);
-        session.press("Solito");
-        session.press("apreta4");
-        session.frame();
-        ASSERT_TRUE(storage.texts.count(std::string(play::Session::saveName))) << leave;
-        session.press(leave);
-        session.frame();
-        EXPECT_FALSE(storage.texts.count(std::string(play::Session::saveName))) << leave;
+// Every game keeps its own save: leaving one keeps it, opening another
+// touches none, and the menu says which games go on where they were left,
+// with the one played last at the top.
+TEST_F(ResumeTest, EachGameKeepsItsSaveAndItsCardGoesOnFromIt) {
+    std::map<std::string, std::string> left; // by scene, what was on show
+    {
+        Restart app(storage);
+        for (const auto& [scene, move] :
+             {std::pair{"Solito", "apreta4"}, {"Luces", "Boton12"}, {"Tateti", "circulo5"}}) {
+            app.session.press(scene);
+            app.session.frame();
+            app.session.press(move);
+            app.session.frame();
+            left[scene] = app.dump();
+            app.session.key(play::Key::Back); // the way out keeps the game
+            app.session.frame();
+        }
+        // Only looked at: its save, of none, is not made.
+        app.session.press("CuLinea");
+        app.session.frame();
+        app.session.key(play::Key::Back);
     }
+    for (const char* scene : {"Solito", "Luces", "Tateti"})
+        EXPECT_TRUE(storage.texts.count(play::Session::saveName(scene))) << scene;
+    EXPECT_FALSE(storage.texts.count(play::Session::saveName("CuLinea")));
+
     Restart again(storage);
-    EXPECT_EQ(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+    const Scene& menu = *again.host.scene();
+    const Button* top = menu.findButton(play::Session::resumeOperation);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->caption, "Seguir: Tatet\u00ed") << "the top card is not the game played last";
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        const Button* card = menu.findButton(game.operation);
+        ASSERT_NE(card, nullptr) << game.scene;
+        const bool marked =
+            std::any_of(card->children().begin(), card->children().end(), [](const auto& c) {
+                return c->kind() == ElementKind::Text &&
+                       static_cast<const TextLabel&>(*c).text() == "Seguir";
+            });
+        EXPECT_EQ(marked, left.count(std::string(game.scene)) > 0) << game.scene;
+    }
+    // A game's own card, like the top one, opens the game where it was left.
+    for (const auto& [scene, shown] : left) {
+        again.session.press(findScene(scene)->operation);
+        again.session.frame();
+        EXPECT_EQ(again.dump(), shown) << scene;
+        again.session.key(play::Key::Back);
+        again.session.frame();
+    }
+    again.session.press(play::Session::resumeOperation);
+    again.session.frame();
+    EXPECT_EQ(again.dump(), left["Tateti"]);
+}
+
+// "Nueva" starts afresh and leaves the game it replaced one undo away, and
+// redo goes back to the new one; in a game without undo it asks first.
+TEST_F(ResumeTest, ANewGameKeepsTheOldOneUndoAwayOrAsksFirst) {
+    Restart app(storage);
+    app.session.press("Solito");
+    app.session.frame();
+    for (const char* op : {"apreta4", "apreta16"}) {
+        app.session.press(op);
+        app.session.frame();
+    }
+    const std::string old = app.dump();
+    app.session.press("Solito"); // "Nueva"
+    app.session.frame();
+    const std::string fresh = app.dump();
+    EXPECT_NE(fresh, old);
+    ASSERT_TRUE(app.session.canUndo());
+    EXPECT_FALSE(app.session.canRedo());
+    ASSERT_TRUE(app.session.undo());
+    app.session.frame();
+    EXPECT_EQ(app.dump(), old) << "undo did not bring the old game back";
+    const auto stored = [&] {
+        const auto saved = play::readSave(storage.texts.at(play::Session::saveName("Solito")));
+        return saved ? saved->state : std::vector<std::int32_t>{};
+    };
+    EXPECT_EQ(stored(), app.host.scene()->gameState()) << "the save is not the game on show";
+    ASSERT_TRUE(app.session.undo()) << "the old game's own steps went";
+    ASSERT_TRUE(app.session.redo());
+    ASSERT_TRUE(app.session.redo());
+    app.session.frame();
+    EXPECT_EQ(app.dump(), fresh) << "redo did not go back to the new game";
+    EXPECT_EQ(stored(), app.host.scene()->gameState());
+    // A move in the new game keeps the old one within reach; leaving forgets it.
+    app.session.press("apreta4");
+    app.session.frame();
+    app.session.undo();
+    EXPECT_TRUE(app.session.canUndo());
+    app.session.key(play::Key::Back);
+    app.session.press("Solito");
+    app.session.frame();
+    EXPECT_FALSE(app.session.canUndo());
+
+    // Código secreto has no undo: the first "Nueva" asks, the second goes.
+    app.session.key(play::Key::Back);
+    app.session.press("Numero4");
+    app.session.frame();
+    app.session.setFieldText("1234");
+    app.session.press("Generar");
+    app.session.frame();
+    const std::string guessed = app.dump();
+    app.session.press("Numero4");
+    app.session.frame();
+    EXPECT_EQ(app.dump(), guessed) << "a game under way was dropped without a word";
+    const DisplayObject* note = elementNamed(*app.host.scene(), "notaPistaTexto");
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->visible());
+    EXPECT_EQ(static_cast<const TextLabel*>(note)->text(), play::Session::askNewGame);
+    app.session.press("Numero4");
+    app.session.frame();
+    EXPECT_NE(app.dump(), guessed);
+    // And nothing is asked of a game not begun.
+    app.session.press("Numero4");
+    app.session.frame();
+    EXPECT_FALSE(elementNamed(*app.host.scene(), "notaPistaTexto")->visible());
 }
 
 // A save that reads well and is signed right, but says what the rules never
@@ -222,7 +327,7 @@ TEST_F(ResumeTest, AForgedSaveIsRefusedSetAsideAndTheGameOpensAfresh) {
                 app.session.press(what);
             app.session.frame();
         }
-        return storage.texts.at(std::string(play::Session::saveName));
+        return storage.texts.at(play::Session::saveName(findOperation(scene)->scene));
     };
     const std::string code =
         played("Numero4", {{true, "1234"}, {false, "Generar"}, {true, "5678"}, {false, "Generar"}});
@@ -264,18 +369,25 @@ TEST_F(ResumeTest, AForgedSaveIsRefusedSetAsideAndTheGameOpensAfresh) {
         {"the menu itself", play::writeSave(SavedGame{"Intro", 1, {}, {{}}, {}})},
     };
     for (const auto& [what, text] : cases) {
-        // Through the menu's card: set aside, with the reason.
+        // Through the game's card: set aside, with the reason. A save of no
+        // game, or of the version before, is found where earlier versions
+        // kept the one save of all games.
         storage.texts.clear();
         storage.setAsideWhy.clear();
-        storage.texts[std::string(play::Session::saveName)] = text;
+        const std::optional<play::SaveHead> head = play::saveHead(text);
+        const GameEntry* game = head ? findScene(head->scene) : nullptr;
+        const std::string name = game && game->column != MenuColumn::None
+                                     ? play::Session::saveName(head->scene)
+                                     : std::string(play::Keeper::sharedSaveName);
+        storage.texts[name] = text;
         {
             Restart app(storage);
-            if (app.host.scene()->findButton(play::Session::resumeOperation)) {
-                app.session.press(play::Session::resumeOperation);
+            if (game && game->column != MenuColumn::None) {
+                app.session.press(game->operation);
                 app.session.frame();
             }
-            EXPECT_TRUE(storage.texts.count(std::string(play::Session::saveName) + ".bad")) << what;
-            EXPECT_FALSE(storage.texts.count(std::string(play::Session::saveName))) << what;
+            EXPECT_TRUE(storage.texts.count(name + ".bad")) << what;
+            EXPECT_FALSE(storage.texts.count(name)) << what;
             EXPECT_FALSE(storage.setAsideWhy.empty()) << what;
             // What opened, if anything, is a fresh game, not a mix of the two.
             if (const Scene* scene = app.host.scene(); scene->name() != "Intro") {
@@ -333,7 +445,7 @@ TEST_F(ResumeTest, APasteLongerThanTheFieldIsSavedAsTheFieldKeptIt) {
     app.session.frame();
     app.session.press("Generar");
     app.session.frame();
-    const std::string saved = storage.texts.at(std::string(play::Session::saveName));
+    const std::string saved = storage.texts.at(play::Session::saveName("Numero4"));
     std::string why;
     ASSERT_TRUE(play::readSave(saved, &why)) << why;
     Restart again(storage);
@@ -445,13 +557,13 @@ TEST_F(ResumeTest, ASaveThatCannotBeWrittenIsSaidOnceAndKeepsTheOldOne) {
     };
     app.session.press("apreta4");
     app.session.frame();
-    const std::string before = full.texts.at(std::string(play::Session::saveName));
+    const std::string before = full.texts.at(play::Session::saveName("Solito"));
     EXPECT_FALSE(says());
     full.full = true;
     app.session.press("apreta16");
     app.session.frame();
     EXPECT_TRUE(says()) << "the failed save went unsaid";
-    EXPECT_EQ(full.texts.at(std::string(play::Session::saveName)), before);
+    EXPECT_EQ(full.texts.at(play::Session::saveName("Solito")), before);
     app.platform.clock.wait(play::Session::noteMs);
     app.session.frame();
     EXPECT_FALSE(says());
@@ -467,88 +579,73 @@ TEST_F(ResumeTest, ASaveThatCannotBeWrittenIsSaidOnceAndKeepsTheOldOne) {
     EXPECT_TRUE(says()) << "a save that failed again, after one went in, went unsaid";
 }
 
-// Leaving a game removes only the save this window wrote or resumed: not
-// another window's game on the same storage, nor the game the menu offers
-// while another one was only looked at.
-TEST_F(ResumeTest, LeavingRemovesOnlyTheSaveThisWindowWrote) {
-    const auto savedScene = [&]() -> std::string {
-        const auto it = storage.texts.find(std::string(play::Session::saveName));
-        if (it == storage.texts.end())
-            return "";
-        const auto saved = play::readSave(it->second);
-        return saved ? saved->scene : "damaged";
-    };
-    {
-        Restart one(storage), two(storage);
-        one.session.press("Tateti");
-        one.session.frame();
-        one.session.press("circulo5");
-        one.session.frame();
-        two.session.press("Luces");
-        two.session.frame();
-        two.session.press("Boton12");
-        two.session.frame();
-        ASSERT_EQ(savedScene(), "Luces");
-        one.session.key(play::Key::Back);
-        EXPECT_EQ(savedScene(), "Luces") << "one window's way out removed the other's game";
-        two.session.key(play::Key::Back);
-        EXPECT_EQ(savedScene(), "") << "a window's own game stayed after it left it";
-    }
-    {
-        Restart played(storage);
-        played.session.press("Luces");
-        played.session.frame();
-        played.session.press("Boton12");
-        played.session.frame();
-    } // closed in the middle of the game
-    Restart again(storage);
-    again.session.frame();
-    ASSERT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
-    again.session.press("Tateti");
-    again.session.frame();
-    again.session.key(play::Key::Back);
-    again.session.frame();
-    EXPECT_EQ(savedScene(), "Luces") << "a game only looked at threw the saved one away";
-    EXPECT_NE(again.host.scene()->findButton(play::Session::resumeOperation), nullptr);
-    // Resumed and left, it ends as before.
-    again.session.press(play::Session::resumeOperation);
-    again.session.frame();
-    ASSERT_EQ(again.host.scene()->name(), "Luces");
-    again.session.key(play::Key::Back);
-    EXPECT_EQ(savedScene(), "");
-}
-
 // Two app windows on one data folder, each with its own writer thread as the
-// app has: the one that leaves its game removes its own save only, and a
-// script's restore that is refused sets aside nothing of the window's.
-TEST_F(ResumeTest, TwoWindowsOnOneFolderLeaveEachOthersGameAlone) {
+// app has. Of two windows on one game, the one whose game the save holds
+// keeps writing it; the other says it cannot save and takes nothing, even
+// when it resumed the same save. Leaving keeps each game, and a script's
+// restore that is refused sets nothing aside.
+TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("quince-windows-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    const auto savedScene = [&]() -> std::string {
+    const auto stored = [&](std::string_view scene) {
         play::FolderStorage look(dir);
-        const auto text = look.read(play::Session::saveName);
+        const auto text = look.read(play::Session::saveName(scene));
         const auto saved = text ? play::readSave(*text) : std::nullopt;
-        return !text ? "" : saved ? saved->scene : "damaged";
+        return saved ? saved->state : std::vector<std::int32_t>{};
+    };
+    const auto says = [](Restart& w) {
+        const DisplayObject* note = elementNamed(*w.host.scene(), "notaPistaTexto");
+        return note && note->visible() &&
+               static_cast<const TextLabel*>(note)->text() == play::Session::cannotSave;
     };
     {
         play::FolderStorage folderA(dir), folderB(dir);
         play::BackgroundStorage diskA(folderA), diskB(folderB);
         Restart a(diskA), b(diskB);
+        // Both open Tatetí with no save yet: the first to write keeps it.
         a.session.press("Tateti");
-        a.session.frame();
+        b.session.press("Tateti");
         a.session.press("circulo5");
         a.session.frame();
         diskA.flush();
-        b.session.press("Luces");
-        b.session.frame();
-        b.session.press("Boton12");
-        b.session.frame();
-        diskB.flush();
-        ASSERT_EQ(savedScene(), "Luces");
+        const std::vector<std::int32_t> gameOfA = a.host.scene()->gameState();
+        EXPECT_EQ(stored("Tateti"), gameOfA);
+        for (const char* cell : {"circulo1", "circulo2"}) {
+            b.session.press(cell);
+            b.session.frame();
+            diskB.flush();
+        }
+        EXPECT_EQ(stored("Tateti"), gameOfA) << "the second window wrote over the first's game";
+        EXPECT_TRUE(says(b)) << "the second window did not say it cannot save";
+        EXPECT_FALSE(says(a));
+        a.session.press("circulo9");
+        a.session.frame();
+        diskA.flush();
+        EXPECT_EQ(stored("Tateti"), a.host.scene()->gameState())
+            << "the first window lost its save";
+        b.session.key(play::Key::Back);
         a.session.key(play::Key::Back);
         diskA.flush();
-        EXPECT_EQ(savedScene(), "Luces") << "one window's way out removed the other's game";
+        diskB.flush();
+        EXPECT_FALSE(stored("Tateti").empty()) << "leaving lost the game";
+
+        // Both resume it: the first to move takes it on, the other is told.
+        b.session.press("Tateti");
+        b.session.frame();
+        a.session.press("Tateti");
+        a.session.frame();
+        EXPECT_EQ(a.dump(), b.dump());
+        b.session.press("circulo1");
+        b.session.frame();
+        diskB.flush();
+        a.session.press("circulo2");
+        a.session.frame();
+        diskA.flush();
+        a.session.press("circulo3");
+        a.session.frame();
+        EXPECT_EQ(stored("Tateti"), b.host.scene()->gameState());
+        EXPECT_TRUE(says(a));
 
         std::string why;
         EXPECT_FALSE(b.session.resumeFrom("quince-save 2\nnothing\n", &why));
@@ -556,8 +653,9 @@ TEST_F(ResumeTest, TwoWindowsOnOneFolderLeaveEachOthersGameAlone) {
             play::writeSave({"Luces", 7, {}, {{play::Entry::Kind::Load, false, {}, 0, {}}}, {1}}),
             &why));
         diskB.flush();
-        EXPECT_EQ(savedScene(), "Luces") << "a refused restore set the window's own game aside";
-        EXPECT_FALSE(std::filesystem::exists(dir / "partida.txt.bad"));
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_FALSE(e.path().string().ends_with(".bad"))
+                << "a refused restore set " << e.path() << " aside";
     }
     std::filesystem::remove_all(dir);
 }

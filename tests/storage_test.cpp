@@ -48,7 +48,7 @@ public:
     }
     ~Folder() {
         std::error_code ec;
-        fs::permissions(path_ / play::Session::saveName, fs::perms::owner_all, ec);
+        fs::permissions(path_ / play::Session::saveName("Tateti"), fs::perms::owner_all, ec);
         fs::remove_all(path_, ec);
     }
     const fs::path& path() const { return path_; }
@@ -106,7 +106,7 @@ TEST(FolderStorage, WhatIsNotAPlainFileOfOursIsReportedOnceAndLeftAlone) {
         if (c.skipAsRoot && ::geteuid() == 0)
             continue; // root reads it all the same
         const Folder folder;
-        const fs::path save = folder / play::Session::saveName;
+        const fs::path save = folder / play::Session::saveName("Tateti");
         c.make(save);
         const auto kind = fs::symlink_status(save).type();
         const std::string said = stderrOf([&] {
@@ -139,15 +139,16 @@ TEST(FolderStorage, WhatIsNotAPlainFileOfOursIsReportedOnceAndLeftAlone) {
 
 TEST(FolderStorage, AFileTooLargeIsSetAsideUnreadAndTheNextSaveGoesIn) {
     const Folder folder;
-    const fs::path save = folder / play::Session::saveName;
+    const fs::path save = folder / play::Session::saveName("Tateti");
     std::ofstream(save) << std::string(play::FolderStorage::maxText + 1, 'x');
     play::FolderStorage storage(folder.path());
     std::optional<std::string> read;
-    const std::string said = stderrOf([&] { read = storage.read(play::Session::saveName); });
+    const std::string said =
+        stderrOf([&] { read = storage.read(play::Session::saveName("Tateti")); });
     EXPECT_FALSE(read);
     EXPECT_NE(said.find("kept as"), std::string::npos) << said;
     EXPECT_EQ(fs::file_size(save.string() + ".bad"), play::FolderStorage::maxText + 1);
-    EXPECT_TRUE(storage.write(play::Session::saveName, "quince-save 1\n"));
+    EXPECT_TRUE(storage.write(play::Session::saveName("Tateti"), "quince-save 1\n"));
     EXPECT_EQ(contents(save), "quince-save 1\n");
 }
 
