@@ -37,7 +37,7 @@ constexpr float bottom = 42;
 constexpr float tallestCard = 108;
 constexpr std::string_view resumeCard = "botonSeguir";
 constexpr std::string_view resumeMark = "marcaSeguir";
-constexpr float markHeight = 30;
+constexpr float markHeight = 24;
 
 // Places the two columns of cards below the headings, and the card that
 // resumes a saved game above them when there is one. The cards share the
@@ -77,7 +77,7 @@ void arrange(DisplayObject& root) {
             // The mark sits low on the card, under the caption.
             for (const auto& mark : items[i]->children()) {
                 if (mark->name() == resumeMark)
-                    mark->rect = {0, cardHeight - markHeight - 6, columnWidth, markHeight};
+                    mark->rect = {0, cardHeight - markHeight - 3, columnWidth, markHeight};
             }
         }
     }
@@ -135,7 +135,7 @@ void markResumable(Scene& menu, std::string_view operation) {
     }
     if (!card)
         return;
-    theme::addLabel(*card, std::string(resumeMark), {}, "Seguir", 22, theme::accent);
+    theme::addLabel(*card, std::string(resumeMark), {}, "Seguir", 20, theme::accent);
     arrange(menu.root());
 }
 
