@@ -3,6 +3,7 @@
 #include "games/registry.hpp"
 #include "shell/random.hpp"
 
+#include <functional>
 #include <random>
 
 namespace quince::play {
@@ -136,7 +137,10 @@ void Keeper::begin(const Scene& scene, bool game, ClockReads load) {
 void Keeper::adopt(const Scene& scene, const SavedGame& saved, bool fromStorage) {
     recording_ = true;
     worthKeeping_ = true;
-    settling_ = true;
+    // The replay ran the frames the save holds. A save taken from storage is
+    // written again only once the game changes: a second window that only
+    // opens a game must not take it from the window playing it.
+    settling_ = !fromStorage;
     toldLast_ = fromStorage;
     taken_.reset();
     scene_ = scene.name();
@@ -203,18 +207,26 @@ Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2
         return Write::Failed;
     // Whatever is stored under this visit's mark is this session's, whether
     // this write goes in or not.
-    mine_.insert(visit_);
-    const Storage::MayReplace ours = [mine = mine_](const std::optional<std::string>& start) {
-        if (!start)
-            return true;
-        const std::optional<SaveHead> head = saveHead(*start);
-        return head && mine.count(head->visit) > 0;
-    };
-    if (!storage_->writeOver(saveName(scene_), text, ours))
+    drawn_.insert(visit_);
+    if (!storage_->writeOver(saveName(scene_), text, ours()))
         return Write::Failed;
     if (!std::exchange(toldLast_, true))
         markLastPlayed(scene_);
     return Write::Done;
+}
+
+Storage::MayReplace Keeper::ours() const {
+    return [drawn = drawn_, taken = takenTexts_](const std::optional<std::string>& stored) {
+        if (!stored)
+            return true;
+        const std::optional<SaveHead> head = saveHead(*stored);
+        return head && (drawn.count(head->visit) > 0 ||
+                        taken.count(std::hash<std::string_view>{}(*stored)) > 0);
+    };
+}
+
+bool Keeper::mayWrite() {
+    return !storage_ || !recording_ || ours()(storage_->read(saveName(scene_)));
 }
 
 std::optional<SavedGame> Keeper::read(std::string_view text, std::string* why) {
@@ -297,7 +309,7 @@ std::optional<SavedGame> Keeper::take(std::string_view scene) {
         storage_->setAside(name, why);
         return std::nullopt;
     }
-    mine_.insert(saved->visit);
+    takenTexts_.insert(std::hash<std::string_view>{}(*text));
     taken_ = saved->visit;
     markLastPlayed(scene);
     return saved;

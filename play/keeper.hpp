@@ -31,9 +31,9 @@ bool replay(Host& host, const SavedGame& saved, History* history, std::string& w
 // visited, everything that changes it becomes an entry of its save, written
 // to storage as it grows, and it stays when the visit ends, to be resumed the
 // next time the game is opened. One writer at a time: a save is written over
-// only while the one in storage carries a mark this session wrote or took, so
-// that of two windows on one game the second is told it cannot save instead
-// of taking the first's game.
+// only while the one in storage carries a mark this session drew, or is the
+// very save it took to go on with, so that of two windows on one game the
+// second to write is told it cannot save instead of taking the first's game.
 class Keeper {
 public:
     static std::string saveName(std::string_view scene);
@@ -73,6 +73,9 @@ public:
     Write write(const Scene& scene, const std::array<std::int32_t, 2>& players);
     // The visit is over; its save stays.
     void end() { recording_ = false; }
+    // The save in storage of the game recorded now may be written over by
+    // this session: there is none, or it carries a mark of this session's.
+    bool mayWrite();
 
     // The games that have a save in storage, told by its first lines alone:
     // whether one is sound is known once it is taken.
@@ -95,6 +98,7 @@ private:
     // earlier versions while it holds that game and the game has no save yet.
     std::string storedName(std::string_view scene);
     void markLastPlayed(std::string_view scene);
+    Storage::MayReplace ours() const;
 
     Storage* storage_;
     bool recording_ = false;
@@ -107,10 +111,13 @@ private:
     std::size_t writtenEntries_ = 0;
     std::array<std::int32_t, 2> writtenPlayers_{};
     std::uint64_t visit_ = 0; // the mark of the visit recorded now
-    // Every mark this session wrote or took: a stored save with one of them
-    // is this session's to write over. Marks are drawn at random, so no other
-    // window's save carries one.
-    std::set<std::uint64_t> mine_;
+    // Every mark this session drew: a stored save with one of them is this
+    // session's to write over, as no other window writes under them (one
+    // that goes on with such a save draws a mark of its own). And the saves
+    // it took, by a hash of their text: each is its to write over as long as
+    // it is there unchanged, while its own writer may still be writing it.
+    std::set<std::uint64_t> drawn_;
+    std::set<std::size_t> takenTexts_;
     std::optional<std::uint64_t> taken_; // the stored save being played again
     bool sharedLooked_ = false;
 };

@@ -294,6 +294,28 @@ void Session::saveIfChanged() {
     saveFailed_ = !saved;
 }
 
+void Session::storageChanged(std::string_view name) {
+    followScene();
+    const Scene* scene = host_.scene();
+    if (!storage_ || !scene)
+        return;
+    if (scene->name() == menuScene) {
+        host_.load(menuScene);
+        followScene();
+        return;
+    }
+    if (!inGame_ || (!name.empty() && name != saveName(scene->name())))
+        return;
+    if (!saveFailed_ && !keeper_.mayWrite()) {
+        showNote(cannotSave, noteMs);
+        saveFailed_ = true;
+    }
+}
+
+std::string Session::note() const {
+    return hintBox_ && hintNote_ && hintBox_->visible() ? hintNote_->text() : std::string();
+}
+
 // The controls that are the play layer's, not the game's: a hint where the
 // game has an engine, and undo and redo where the game table allows them, in
 // the top bar. A scene without the bar still has the keys.

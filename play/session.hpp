@@ -101,6 +101,14 @@ public:
     // game opens afresh.
     bool resumeFrom(std::string_view text, std::string* why);
 
+    // Another window (a tab of the same page) changed what storage holds
+    // under `name` (empty: anything). The menu shows the games saved now, and
+    // a game whose save another window took says at once that it can no
+    // longer be saved here, rather than at its next move.
+    void storageChanged(std::string_view name);
+    // What the note under the top bar says while it shows ("" when hidden).
+    std::string note() const;
+
     // The computer as a player: side 1 (who moves first when the scene opens)
     // or 2, at a level; Level::Person gives the side back to a person. False,
     // with nothing changed, in a scene the computer cannot play or for a level

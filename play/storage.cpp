@@ -241,7 +241,7 @@ bool FolderStorage::writeOver(std::string_view name, std::string_view text,
         }
     }
     bool wrote = false;
-    if (mayReplace(readStart(name, startBytes))) {
+    if (mayReplace(read(name))) {
         wrote = write(name, text);
     } else if (!std::exchange(toldNotOurs_, true)) {
         std::fprintf(stderr,

@@ -35,15 +35,15 @@ public:
     }
     // Whole or not at all: a crash at any moment leaves the last good text.
     virtual bool write(std::string_view name, std::string_view text) = 0;
-    // A write that goes in only while the text stored under the name passes
-    // `mayReplace`, given its first startBytes (none: there is no text). The
-    // look and the write are one step wherever the storage can make them
-    // one, against another window too, so that of two writers of one name
-    // only the one the stored text belongs to writes it.
-    using MayReplace = std::function<bool(const std::optional<std::string>& start)>;
+    // A write that goes in only while the text stored under the name (none:
+    // there is none) passes `mayReplace`. The look and the write are one
+    // step wherever the storage can make them one, against another window
+    // too, so that of two writers of one name only the one the stored text
+    // belongs to writes it.
+    using MayReplace = std::function<bool(const std::optional<std::string>& stored)>;
     virtual bool writeOver(std::string_view name, std::string_view text,
                            const MayReplace& mayReplace) {
-        return mayReplace(readStart(name, startBytes)) && write(name, text);
+        return mayReplace(read(name)) && write(name, text);
     }
     virtual void remove(std::string_view name) = 0;
     // Keeps a damaged text out of the way, for a bug report, and says so.

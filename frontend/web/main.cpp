@@ -176,6 +176,15 @@ public:
     }
     bool thinking() const { return session_->thinking(); }
 
+    // Another tab changed a key of local storage (none: it cleared them all).
+    void storageChanged(std::string_view key) {
+        constexpr std::string_view ours = "quince/";
+        if (!key.empty() && !key.starts_with(ours))
+            return;
+        session_->storageChanged(key.empty() ? key : key.substr(ours.size()));
+    }
+    std::string note() const { return session_->note(); }
+
     // Every visible button, where it is on the canvas in CSS pixels.
     std::string layout(double pixelRatio) {
         session_->overlay(); // the session's own keys, on a scene a command just loaded
@@ -327,6 +336,13 @@ EMSCRIPTEN_KEEPALIVE void quince_search_failed(int id) {
 }
 EMSCRIPTEN_KEEPALIVE const char* quince_overlay() {
     scratch() = page().overlay();
+    return scratch().c_str();
+}
+EMSCRIPTEN_KEEPALIVE void quince_storage_changed(const char* key) {
+    page().storageChanged(key);
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_note() {
+    scratch() = page().note();
     return scratch().c_str();
 }
 // 1 while a search is in flight; 2 once it has run long enough to say so.

@@ -223,6 +223,14 @@
   window.addEventListener('resize', () => { forceDraw = true; wake(); });
   document.addEventListener('visibilitychange', () => { if (!document.hidden) { forceDraw = true; wake(); } });
   window.quinceRedraw = () => { forceDraw = true; wake(); };
+  // Another tab of this page saved or set aside a game: this one's menu shows
+  // what is saved now, and a game another tab took says it is no longer saved here.
+  window.addEventListener('storage', (event) => {
+    if (!ready || (event.storageArea && event.storageArea !== window.localStorage)) return;
+    api.storageChanged(event.key === null ? '' : event.key);
+    forceDraw = true;
+    wake();
+  });
 
   // window.quince: quince-script's commands over the page's own session.
   // Each gives what quince-script would print for that line ('' for none).
@@ -254,6 +262,8 @@
     // What the play layer draws over the scene: the buttons a hint, the
     // computer's last press and the keyboard's ring are on.
     overlay: () => JSON.parse(api.overlay()),
+    // What the note under the top bar says while it shows ('' when hidden).
+    note: () => api.note(),
     settled: () => new Promise((resolve) => {
       const check = () => (api.searching() === 0 ? resolve() : setTimeout(check, 10));
       check();
@@ -308,6 +318,8 @@
       api.searchFailed = M._quince_search_failed;
       api.searching = M._quince_searching;
       api.overlay = () => M.ccall('quince_overlay', 'string', [], []);
+      api.note = () => M.ccall('quince_note', 'string', [], []);
+      api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
       moduleReady = true;
       start();
     },

@@ -69,9 +69,10 @@ after(async () => {
 
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 
-// A page in a context of its own (no cache, no storage, no service worker).
-async function open(emulation) {
-  const context = await browser.createBrowserContext();
+// A page in a context of its own (no cache, no storage, no service worker),
+// or another tab in a context given.
+async function open(emulation, shared) {
+  const context = shared || await browser.createBrowserContext();
   const page = await context.newPage();
   if (emulation) await page.emulate(emulation);
   const errors = [];
@@ -452,5 +453,62 @@ test('an idle page asks for no frames', async () => {
     await new Promise((r) => setTimeout(r, 1000));
     assert.equal(await page.evaluate(() => window.framesAsked), before, `frames asked for in ${scene} at rest`);
   }
+  await context.close();
+});
+
+test('two tabs never take each other\'s game, and a save that cannot be written is said', async () => {
+  const {page: a, context, errors} = await open();
+  const {page: b, errors: errorsOfB} = await open(undefined, context);
+  const warnings = [];
+  b.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  const cannot = 'No se pudo guardar la partida';
+  const key = 'quince/partida-Tateti.txt';
+  const saved = () => a.evaluate((k) => localStorage.getItem(k), key);
+  const play = (page, ...ops) => page.evaluate((ops) => {
+    for (const op of ops) { window.quince.press(op); window.quince.frame(); }
+  }, ops);
+
+  // A plays Tatetí; B's menu hears of it and offers the game at its top.
+  await play(a, 'Tateti', 'circulo5');
+  const first = await saved();
+  assert.ok(first && first.startsWith('quince-save 2\n'), 'the first tab\'s game was not saved');
+  await b.waitForFunction(() => window.quince.layout().some((x) =>
+    x.op === 'Seguir' && x.caption === 'Seguir: Tatet\u00ed'), {timeout: 5000});
+
+  // B goes on with it and moves: the save is B's now, and A says at once
+  // that its game is no longer saved, and leaves B's save alone.
+  await play(b, 'Tateti', 'circulo1');
+  const second = await saved();
+  assert.notEqual(second, first, 'the second tab did not save the game it went on with');
+  await a.waitForFunction((t) => window.quince.note() === t, {timeout: 5000}, cannot);
+  await play(a, 'circulo9');
+  assert.equal(await saved(), second, 'the tab that lost the game wrote over the other\'s');
+  assert.equal(await b.evaluate(() => window.quince.note()), '');
+
+  // The storage full: B says so, and its last save stays as it was.
+  const damaged = 'quince-save 2\nscene Luces\nvisit 0000000000000001\nl -\n';
+  await a.evaluate((t) => localStorage.setItem('quince/partida-Luces.txt', t), damaged);
+  await b.evaluate(() => {
+    window.roomySetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () { throw new DOMException('full', 'QuotaExceededError'); };
+  });
+  await play(b, 'circulo3');
+  assert.equal(await b.evaluate(() => window.quince.note()), cannot, 'a failed save went unsaid');
+  assert.equal(await saved(), second);
+  // A damaged save cannot be set aside either: it stays, and the console says so.
+  await b.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
+  await play(b, 'Luces');
+  assert.equal(await saved(), second);
+  assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt')), damaged);
+  assert.ok(warnings.some((w) => w.includes('could not be set aside')), warnings.join('\n'));
+  // With room again it goes aside, kept whole, and the console says where.
+  await b.evaluate(() => { Storage.prototype.setItem = window.roomySetItem; });
+  await b.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
+  await play(b, 'Luces');
+  assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt.bad')), damaged);
+  assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt')), null);
+  assert.ok(warnings.some((w) => w.includes('kept as quince/partida-Luces.txt.bad')), warnings.join('\n'));
+  assert.deepEqual(errors, []);
+  assert.deepEqual(errorsOfB, []);
   await context.close();
 });
