@@ -460,7 +460,13 @@ test('two tabs never take each other\'s game, and a save that cannot be written 
   const {page: a, context, errors} = await open();
   const {page: b, errors: errorsOfB} = await open(undefined, context);
   const warnings = [];
-  b.on('console', (m) => { if (m.type() === 'warning') warnings.push(m.text()); });
+  b.on('console', (m) => { if (m.type() === 'warning' || m.type() === 'warn') warnings.push(m.text()); });
+  // Console messages reach the test a little after the page wrote them.
+  const warned = async (words) => {
+    for (let i = 0; i < 100 && !warnings.some((w) => w.includes(words)); i++)
+      await new Promise((r) => setTimeout(r, 20));
+    return warnings.some((w) => w.includes(words));
+  };
   const cannot = 'No se pudo guardar la partida';
   const key = 'quince/partida-Tateti.txt';
   const saved = () => a.evaluate((k) => localStorage.getItem(k), key);
@@ -500,14 +506,14 @@ test('two tabs never take each other\'s game, and a save that cannot be written 
   await play(b, 'Luces');
   assert.equal(await saved(), second);
   assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt')), damaged);
-  assert.ok(warnings.some((w) => w.includes('could not be set aside')), warnings.join('\n'));
+  assert.ok(await warned('could not be set aside'), warnings.join('\n'));
   // With room again it goes aside, kept whole, and the console says where.
   await b.evaluate(() => { Storage.prototype.setItem = window.roomySetItem; });
   await b.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
   await play(b, 'Luces');
   assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt.bad')), damaged);
   assert.equal(await a.evaluate(() => localStorage.getItem('quince/partida-Luces.txt')), null);
-  assert.ok(warnings.some((w) => w.includes('kept as quince/partida-Luces.txt.bad')), warnings.join('\n'));
+  assert.ok(await warned('kept as quince/partida-Luces.txt.bad'), warnings.join('\n'));
   assert.deepEqual(errors, []);
   assert.deepEqual(errorsOfB, []);
   await context.close();
