@@ -6,18 +6,23 @@
 //     frame of the app): median and worst over a thousand frames;
 //   - the save's text at the end: its size, and the median time to make it;
 //   - resuming it (reading it and playing it again through the real scene,
-//     undo history and all): median and worst of --runs resumes.
+//     undo history and all): median and worst of --runs resumes;
+//   - then, with every game's save in a folder, the menu made anew (each card
+//     told whether its game has a save, the last one played at the top):
+//     median and worst of 20 times --runs.
 //   build-test/bench/quince_saves_bench [--steps N] [--runs R] [--game SCENE]...
 // Wall-clock times on a machine that runs other things meanwhile.
 
 #include "games/registry.hpp"
 #include "play/session.hpp"
+#include "play/storage.hpp"
 #include "shell/random.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +63,8 @@ void settle(play::Session& session, SimulatedPlatform& platform) {
     }
 }
 
-void run(const GameEntry& game, int steps, int runs) {
+// The save the game's random play left, or none.
+std::string run(const GameEntry& game, int steps, int runs) {
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load(menuScene);
@@ -111,12 +117,39 @@ void run(const GameEntry& game, int steps, int runs) {
         if (!ok) {
             std::printf("%-11s could not resume its own save: %s\n",
                         std::string(game.scene).c_str(), why.c_str());
-            return;
+            return "";
         }
     }
     std::printf("%-11s %9.1f %9.1f %9zu %9.1f %10.1f %10.1f\n", std::string(game.scene).c_str(),
                 median(frames), worst(frames), text.size(), median(makes), median(resumes) / 1000,
                 worst(resumes) / 1000);
+    return text;
+}
+
+void menuWithSaves(const std::vector<std::pair<std::string, std::string>>& saves, int runs) {
+    const auto folder = std::filesystem::temp_directory_path() / "quince-saves-bench";
+    std::filesystem::remove_all(folder);
+    play::FolderStorage storage(folder);
+    std::size_t bytes = 0;
+    for (const auto& [scene, text] : saves) {
+        storage.write(play::Keeper::saveName(scene), text);
+        storage.write(play::Keeper::lastName, scene + "\n");
+        bytes += text.size();
+    }
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load(menuScene);
+    play::Session session(host, platform, &storage);
+    std::vector<double> menus;
+    for (int i = 0; i < 20 * runs; ++i) {
+        const auto start = Clock::now();
+        host.load(menuScene);
+        session.frame();
+        menus.push_back(microsecondsSince(start));
+    }
+    std::printf("the menu with %zu saves (%zu bytes) in a folder: %.2f ms median, %.2f ms worst\n",
+                saves.size(), bytes, median(menus) / 1000, worst(menus) / 1000);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
@@ -135,10 +168,13 @@ int main(int argc, char** argv) {
     std::printf("%d inputs of random play, then (frame times in us, resumes in ms):\n", steps);
     std::printf("%-11s %9s %9s %9s %9s %10s %10s\n", "game", "frame med", "frame max", "bytes",
                 "text us", "resume med", "resume max");
+    std::vector<std::pair<std::string, std::string>> saves;
     for (const GameEntry& game : gameTable()) {
         if (game.column == MenuColumn::None ||
             (!only.empty() && std::find(only.begin(), only.end(), game.scene) == only.end()))
             continue;
-        run(game, steps, runs);
+        if (std::string text = run(game, steps, runs); !text.empty())
+            saves.emplace_back(game.scene, std::move(text));
     }
+    menuWithSaves(saves, runs);
 }

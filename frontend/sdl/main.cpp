@@ -76,8 +76,8 @@ In the app: tap or click to press, type into a text field, Enter submits it,
 Esc closes the rules or goes back to the menu (and closes the app from the
 menu). Tab, Shift+Tab and the arrows move a ring over the buttons, Enter or
 Space presses the ringed one. Ctrl+Z or U undoes a move, Ctrl+Y, Ctrl+Shift+Z
-or R redoes it, where the game allows. The game on show is kept after every
-move; "Seguir" in the menu brings it back after the app was closed.
+or R redoes it, where the game allows. Every game's last game is kept after
+every move; "Seguir" on its card in the menu brings it back.
 )";
 
 struct Options {
