@@ -189,6 +189,7 @@ void Session::askBeforeNewGame(Scene& scene) {
 // card of its own at the top. Either opens the game, which goes on from its
 // save.
 void Session::offerResume(Scene& menu) {
+    menuOffers_ = offers();
     for (const std::string& scene : keeper_.savedScenes()) {
         if (const GameEntry* row = findScene(scene))
             markResumable(menu, row->operation);
@@ -294,14 +295,25 @@ void Session::saveIfChanged() {
     saveFailed_ = !saved;
 }
 
+std::string Session::offers() {
+    std::string out = keeper_.lastPlayed().value_or("") + ":";
+    for (const std::string& scene : keeper_.savedScenes())
+        out += " " + scene;
+    return out;
+}
+
 void Session::storageChanged(std::string_view name) {
     followScene();
     const Scene* scene = host_.scene();
     if (!storage_ || !scene)
         return;
+    // Made again only when what it tells of changed: every move another tab
+    // makes is a change of storage, and the menu would lose its ring to it.
     if (scene->name() == menuScene) {
-        host_.load(menuScene);
-        followScene();
+        if (offers() != menuOffers_) {
+            host_.load(menuScene);
+            followScene();
+        }
         return;
     }
     if (!inGame_ || (!name.empty() && name != saveName(scene->name())))

@@ -186,6 +186,8 @@ private:
     void showNote(std::string_view text, std::int64_t ms);
     bool rulesShown() const;
     void offerResume(Scene& menu);
+    // The saved games, and the one played last, as the menu would tell of them.
+    std::string offers();
     void startResume(SavedGame saved, bool fromStorage);
     // Trades the game on show for the one "Nueva" replaced, or back.
     bool swapGames();
@@ -236,6 +238,7 @@ private:
     bool otherIsNewer_ = false;
     bool swapping_ = false;
     std::int64_t askedUntil_ = 0; // "Nueva" pressed once, and asked about
+    std::string menuOffers_;      // the saved games the menu on show tells of
     std::string resumeProblem_;
     std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
     bool reloading_ = false;                 // and it is being made
