@@ -294,6 +294,7 @@
   function start() {
     if (!fontsReady || !moduleReady || ready) return;
     ready = true;
+    reopen();
     window.quince.ready = true;
     wake();
   }
@@ -330,7 +331,60 @@
     .catch(() => {})
     .then(() => { fontsReady = true; start(); });
 
+  // A new version found by the service worker is offered, and taken only when
+  // the player taps the offer, between two moves: the game on show is saved
+  // after every move, and the new page opens it again.
+  const reopenKey = 'quince-reopen';
+  function offerUpdate(waiting) {
+    let offer = document.getElementById('update');
+    if (offer) return;
+    offer = document.createElement('button');
+    offer.id = 'update';
+    offer.type = 'button';
+    offer.textContent = 'Hay una versi\u00f3n nueva: toca para actualizar';
+    offer.addEventListener('click', () => {
+      offer.disabled = true;
+      const go = () => {
+        if (api.searching && api.searching() !== 0) return setTimeout(go, 50);
+        try { sessionStorage.setItem(reopenKey, api.scene()); } catch (e) {}
+        switching = true;
+        waiting.postMessage('quince-switch');
+      };
+      go();
+    });
+    document.body.appendChild(offer);
+  }
+  let switching = false;
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    window.addEventListener('load', () => { navigator.serviceWorker.register('sw.js').catch(() => {}); });
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (switching) location.reload();
+    });
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        // Only a page that an older version serves has anything to switch from.
+        const offer = () => {
+          if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+        };
+        offer();
+        registration.addEventListener('updatefound', () => {
+          const coming = registration.installing;
+          if (coming) coming.addEventListener('statechange', () => { if (coming.state === 'installed') offer(); });
+        });
+        // Looked for again whenever the player comes back to the page.
+        document.addEventListener('visibilitychange', () => {
+          if (!document.hidden) registration.update().catch(() => {});
+        });
+      }).catch(() => {});
+    });
+  }
+  // After a switch, the game that was on show (its save brings it back as it was).
+  function reopen() {
+    let scene = null;
+    try {
+      scene = sessionStorage.getItem(reopenKey);
+      sessionStorage.removeItem(reopenKey);
+    } catch (e) {}
+    if (scene && scene !== 'Intro' && JSON.parse(api.games()).some((g) => g.scene === scene))
+      api.command('load ' + scene);
   }
 })();

@@ -1,12 +1,22 @@
 // Keeps every file of the page, so that after one visit it opens with no
 // network at all. scripts/web.sh writes the list and a version that changes
-// with the files, so that a new build replaces the old cache whole.
+// with the files, so that a new build replaces the old cache whole. A new
+// version waits until the page's player agrees to switch (the page asks), so
+// that no page changes its code under a game being played; a first visit
+// takes it at once.
 const VERSION = '@VERSION@';
 const FILES = [@FILES@];
 const CACHE = 'quince-' + VERSION;
 
+// Every file from the server itself, past the browser's own cache: a file the
+// browser kept from the version before must not be kept as this version's.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) =>
+    cache.addAll(FILES.map((file) => new Request(file, {cache: 'reload'})))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'quince-switch') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

@@ -26,17 +26,21 @@ const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applica
 let server, base, browser, profile;
 const figures = {};
 
-function serve() {
+// Serves `hosting.folder` (a deploy swaps it) with `hosting.cache` as the
+// Cache-Control header, or none at all, as many hosts send.
+function serve(hosting = {folder: site, cache: 'no-cache'}) {
   return new Promise((resolve) => {
     const s = http.createServer((req, res) => {
+      const folder = hosting.folder;
       const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-      const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-      if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+      if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
         res.writeHead(404).end();
         return;
       }
-      res.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache'});
+      const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream'};
+      if (hosting.cache) headers['Cache-Control'] = hosting.cache;
+      res.writeHead(200, headers);
       fs.createReadStream(file).pipe(res);
     });
     s.listen(0, '127.0.0.1', () => resolve(s));
@@ -517,4 +521,84 @@ test('two tabs never take each other\'s game, and a save that cannot be written 
   assert.deepEqual(errors, []);
   assert.deepEqual(errorsOfB, []);
   await context.close();
+});
+
+// The site as the next deploy would make it: the menu's subtitle says
+// something else, and the service worker has a version of its own.
+function nextVersion() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quince-next-'));
+  fs.cpSync(site, folder, {recursive: true});
+  const wasm = fs.readFileSync(path.join(folder, 'quince.wasm'));
+  const at = wasm.indexOf(Buffer.from('para uno o para dos'));
+  assert.ok(at >= 0, 'the subtitle is not where the test looks for it');
+  Buffer.from('para uno o para DOS').copy(wasm, at);
+  fs.writeFileSync(path.join(folder, 'quince.wasm'), wasm);
+  const worker = path.join(folder, 'sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+    .replace(/const VERSION = '([0-9a-f]+)'/, (all, v) => `const VERSION = '${v}-next'`));
+  return folder;
+}
+
+test('a new version reaches a page visited once: offered, and taken between moves', async () => {
+  const next = nextVersion();
+  // Where the menu's subtitle is drawn, at the default window of 450 x 800.
+  const subtitle = (page) => page.screenshot({clip: {x: 40, y: 88, width: 370, height: 26}});
+  const ready = (page) => page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  for (const cache of [null, 'max-age=600']) {
+    const hosting = {folder: site, cache};
+    const server = await serve(hosting);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(url, {waitUntil: 'load'});
+    await ready(page);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    await settle(page);
+    const old = await subtitle(page);
+    // A game under way when the new version comes.
+    await page.evaluate(() => {
+      window.quince.press('Tateti'); window.quince.frame();
+      window.quince.press('circulo5'); window.quince.frame();
+    });
+    const game = await page.evaluate(() => window.quince.dump());
+
+    hosting.folder = next;
+    // A reload finds the new version, but the old one still serves the page.
+    await page.reload({waitUntil: 'load'});
+    await ready(page);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.waitForSelector('#update', {visible: true, timeout: 20000});
+    assert.equal(await page.$eval('#update', (b) => b.textContent),
+      'Hay una versi\u00f3n nueva: toca para actualizar', `with Cache-Control ${cache}`);
+    await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
+    await settle(page);
+    assert.deepEqual(await subtitle(page), old, `the new version came in unasked (Cache-Control ${cache})`);
+    await page.evaluate(() => { window.quince.press('Tateti'); window.quince.frame(); });
+
+    // Taken: the page is the new version's, with the game as it was left.
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#update')]);
+    await ready(page);
+    assert.equal(await page.evaluate(() => window.quince.dump()), game,
+      `the game on show did not come back (Cache-Control ${cache})`);
+    assert.equal(await page.$('#update'), null);
+    await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
+    await settle(page);
+    const shown = await subtitle(page);
+    assert.notDeepEqual(shown, old, `the old version stayed (Cache-Control ${cache})`);
+    // As the new version looks to a player who never saw the old one.
+    const fresh = await browser.createBrowserContext();
+    const other = await fresh.newPage();
+    await other.goto(url, {waitUntil: 'load'});
+    await ready(other);
+    await settle(other);
+    assert.deepEqual(shown, await subtitle(other), `not the new version (Cache-Control ${cache})`);
+    assert.deepEqual(errors, []);
+    await fresh.close();
+    await context.close();
+    server.close();
+  }
+  fs.rmSync(next, {recursive: true, force: true});
 });
