@@ -241,35 +241,66 @@ std::optional<SavedGame> Keeper::read(std::string_view text, std::string* why) {
     return saved;
 }
 
-std::string Keeper::storedName(std::string_view scene) {
-    std::string own = saveName(scene);
-    if (storage_->readStart(own, Storage::startBytes))
-        return own;
+namespace {
+
+std::size_t hashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
+
+// The stored text is still this very one.
+Storage::MayReplace stillThe(std::size_t hash) {
+    return [hash](const std::optional<std::string>& stored) {
+        return stored && hashOf(*stored) == hash;
+    };
+}
+
+} // namespace
+
+// The one save of earlier versions becomes its game's own, once a run: copied
+// under the game's name, and removed only once the copy is there. One this
+// version cannot read (of the version before, damaged) goes aside, and is
+// said; one whose game has a save of its own already is older than it, and
+// goes as a save written over goes.
+void Keeper::takeOverShared() {
+    if (!storage_ || std::exchange(sharedLooked_, true))
+        return;
+    const std::optional<std::string> text = storage_->read(sharedSaveName);
+    if (!text)
+        return;
+    std::string why;
+    const std::optional<SavedGame> saved = read(*text, &why);
+    if (!saved) {
+        storage_->setAsideIf(sharedSaveName, why, stillThe(hashOf(*text)));
+        return;
+    }
+    const std::string own = saveName(saved->scene);
+    const bool hadLast = storage_->readStart(lastName, Storage::startBytes).has_value();
+    if (!storage_->readStart(own, Storage::startBytes)) {
+        const auto none = [](const std::optional<std::string>& stored) { return !stored; };
+        storage_->writeOver(own, *text, none);
+        storage_->flush();
+        if (storage_->read(own) != text)
+            return; // not copied (the storage full): kept where it is
+    }
+    storage_->remove(sharedSaveName);
+    if (!hadLast)
+        markLastPlayed(saved->scene);
+}
+
+bool Keeper::hasSave(std::string_view scene) {
     const std::optional<std::string> start =
-        storage_->readStart(sharedSaveName, Storage::startBytes);
+        storage_->readStart(saveName(scene), Storage::startBytes);
     const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
-    return head && head->scene == scene ? std::string(sharedSaveName) : own;
+    return head && head->scene == scene;
 }
 
 std::vector<std::string> Keeper::savedScenes() {
     std::vector<std::string> scenes;
     if (!storage_)
         return scenes;
-    // The save of earlier versions, once a run: one this version cannot
-    // read (of the version before, damaged) goes aside, and is said.
-    if (!std::exchange(sharedLooked_, true)) {
-        std::string why;
-        if (const std::optional<std::string> text = storage_->read(sharedSaveName);
-            text && !read(*text, &why))
-            storage_->setAside(sharedSaveName, why);
-    }
+    takeOverShared();
     for (const GameEntry& row : gameTable()) {
-        if (row.column == MenuColumn::None)
-            continue;
-        const std::optional<std::string> start =
-            storage_->readStart(storedName(row.scene), Storage::startBytes);
-        const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
-        if (head && head->scene == row.scene)
+        if (row.column != MenuColumn::None && hasSave(row.scene))
             scenes.emplace_back(row.scene);
     }
     return scenes;
@@ -282,12 +313,7 @@ std::optional<std::string> Keeper::lastPlayed() {
         return std::nullopt;
     const std::string_view name = std::string_view(*text).substr(0, text->find('\n'));
     const GameEntry* row = findScene(name);
-    if (!row || row->column == MenuColumn::None)
-        return std::nullopt;
-    const std::optional<std::string> start =
-        storage_->readStart(storedName(row->scene), Storage::startBytes);
-    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
-    if (!head || head->scene != row->scene)
+    if (!row || row->column == MenuColumn::None || !hasSave(row->scene))
         return std::nullopt;
     return std::string(row->scene);
 }
@@ -295,7 +321,8 @@ std::optional<std::string> Keeper::lastPlayed() {
 std::optional<SavedGame> Keeper::take(std::string_view scene) {
     if (!storage_)
         return std::nullopt;
-    const std::string name = storedName(scene);
+    takeOverShared();
+    const std::string name = saveName(scene);
     const std::optional<std::string> text = storage_->read(name);
     if (!text)
         return std::nullopt;
@@ -305,12 +332,16 @@ std::optional<SavedGame> Keeper::take(std::string_view scene) {
         why = "it is a save of " + saved->scene + ", not of " + std::string(scene);
         saved.reset();
     }
+    // Taken either way: a damaged text that could not be set aside (the
+    // storage full) is this session's to write over once there is room.
+    const std::size_t hash = hashOf(*text);
+    takenTexts_.insert(hash);
     if (!saved) {
-        storage_->setAside(name, why);
+        storage_->setAsideIf(name, why, stillThe(hash));
         return std::nullopt;
     }
-    takenTexts_.insert(std::hash<std::string_view>{}(*text));
     taken_ = saved->visit;
+    takenHash_ = hash;
     markLastPlayed(scene);
     return saved;
 }
@@ -322,11 +353,7 @@ void Keeper::refuse(const SavedGame& saved, std::string_view why) {
     // window wrote meanwhile.
     if (!storage_ || std::exchange(taken_, std::nullopt) != saved.visit)
         return;
-    const std::string name = storedName(saved.scene);
-    const std::optional<std::string> start = storage_->readStart(name, Storage::startBytes);
-    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
-    if (head && head->visit == saved.visit)
-        storage_->setAside(name, why);
+    storage_->setAsideIf(saveName(saved.scene), why, stillThe(takenHash_));
 }
 
 } // namespace quince::play

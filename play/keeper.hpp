@@ -37,8 +37,8 @@ bool replay(Host& host, const SavedGame& saved, History* history, std::string& w
 class Keeper {
 public:
     static std::string saveName(std::string_view scene);
-    // Where earlier versions kept the one save of every game: still read, as
-    // its game's save while that game has none of its own, never written.
+    // Where earlier versions kept the one save of every game: it becomes its
+    // game's own save when that game has none.
     static constexpr std::string_view sharedSaveName = "partida.txt";
     // The game last played, for the top of the menu.
     static constexpr std::string_view lastName = "ultima.txt";
@@ -94,9 +94,9 @@ public:
     static std::optional<SavedGame> read(std::string_view text, std::string* why);
 
 private:
-    // Where a game's save is read from: its own name, or the shared one of
-    // earlier versions while it holds that game and the game has no save yet.
-    std::string storedName(std::string_view scene);
+    void takeOverShared();
+    // The game's save is there, told by its first lines.
+    bool hasSave(std::string_view scene);
     void markLastPlayed(std::string_view scene);
     Storage::MayReplace ours() const;
 
@@ -119,6 +119,7 @@ private:
     std::set<std::uint64_t> drawn_;
     std::set<std::size_t> takenTexts_;
     std::optional<std::uint64_t> taken_; // the stored save being played again
+    std::size_t takenHash_ = 0;          // and its text's hash
     bool sharedLooked_ = false;
 };
 

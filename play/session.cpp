@@ -115,14 +115,19 @@ void Session::enterScene(Scene& scene) {
     const std::string left = std::exchange(visited_, scene.name());
     // A game made again from itself is a new one ("Nueva"). Where games are
     // kept and moves may be taken back, the game it replaces stays one undo
-    // away until the game is left; it is no longer the saved one.
+    // away until the game is left; its save stays until the new game's first
+    // move. A new game replaced before any move leaves that as it was.
     const bool again = leftAGame && left == scene.name() && !pendingResume_ && !reloading_;
-    if (again && storage_ && row && row->undo && keeper_.worthKeeping()) {
-        otherGame_ = keeper_.lastText(savedPlayers()); // the sides are still the old game's
-        otherIsNewer_ = false;
+    if (again && storage_ && row && row->undo) {
+        if (keeper_.worthKeeping()) {
+            otherGame_ = keeper_.lastText(savedPlayers()); // the sides are still the old game's
+            otherIsNewer_ = false;
+        }
     } else if (!std::exchange(swapping_, false)) {
         otherGame_.reset();
     }
+    // Each game is told of its own saves' failures.
+    saveFailed_ = false;
     // Leaving a game keeps its save, for its card in the menu.
     keeper_.end();
     inGame_ = row && row->column != MenuColumn::None;
@@ -253,13 +258,27 @@ bool Session::resumeInto(Scene& scene) {
 bool Session::swapGames() {
     std::optional<SavedGame> other = otherGame_ ? Keeper::read(*otherGame_, nullptr) : std::nullopt;
     const std::optional<std::string> current = keeper_.lastText(savedPlayers());
-    if (!other || !current)
+    std::optional<SavedGame> back = current ? Keeper::read(*current, nullptr) : std::nullopt;
+    if (!other || !back) {
+        otherGame_.reset(); // not to be had: undo no longer offers it
+        dimControls();
         return false;
+    }
     otherGame_ = current;
     otherIsNewer_ = !otherIsNewer_;
     swapping_ = true;
     startResume(std::move(*other), false);
     followScene();
+    if (!resumeProblem_.empty()) {
+        // The other game did not play again: the one on show comes back as it
+        // was, and the other is forgotten.
+        otherGame_.reset();
+        swapping_ = false;
+        startResume(std::move(*back), false);
+        followScene();
+        dimControls();
+        return false;
+    }
     saveIfChanged(); // what is on show now is the saved game
     dimControls();
     return true;

@@ -226,6 +226,32 @@ bool FolderStorage::write(std::string_view name, std::string_view text) {
     return error.empty();
 }
 
+namespace {
+
+// The folder's own lock, which every window of ours takes to look at a text
+// and replace it in one step: so no file is left behind, and a crash lets it go.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+} // namespace
+
 bool FolderStorage::writeOver(std::string_view name, std::string_view text,
                               const MayReplace& mayReplace) {
     if (leftAlone(name))
@@ -233,24 +259,24 @@ bool FolderStorage::writeOver(std::string_view name, std::string_view text,
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     // Another window between this look and the rename would make the look
-    // worth nothing. The lock is the folder's own, so no file is left behind;
-    // it goes with the descriptor, a crash included.
-    const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        while (::flock(folder, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    bool wrote = false;
-    if (mayReplace(read(name))) {
-        wrote = write(name, text);
-    } else if (!std::exchange(toldNotOurs_, true)) {
+    // worth nothing.
+    const FolderLock lock(folder_);
+    if (mayReplace(read(name)))
+        return write(name, text);
+    if (!std::exchange(toldNotOurs_, true))
         std::fprintf(stderr,
                      "quince: %s holds another window's game now; this window's is not saved\n",
                      shown(pathOf(name)).c_str());
-    }
-    if (folder >= 0)
-        ::close(folder);
-    return wrote;
+    return false;
+}
+
+void FolderStorage::setAsideIf(std::string_view name, std::string_view why,
+                               const MayReplace& onlyIf) {
+    if (leftAlone(name))
+        return;
+    const FolderLock lock(folder_);
+    if (onlyIf(read(name)))
+        setAside(name, why);
 }
 
 void FolderStorage::remove(std::string_view name) {
@@ -305,8 +331,10 @@ void BackgroundStorage::run() {
                 wrote = inner_.write(current_->name, *current_->text);
         }
         lock.lock();
-        if (current_->text)
-            failed_ = !wrote;
+        if (current_->text && wrote)
+            failed_.erase(current_->name);
+        else if (current_->text)
+            failed_.insert(current_->name);
         current_.reset();
         changed_.notify_all();
     }
@@ -355,8 +383,10 @@ bool BackgroundStorage::queue(Pending pending) {
         const std::lock_guard lock(mutex_);
         // Only the latest text of a name is worth writing.
         std::erase_if(queue_, [&](const Pending& p) { return p.name == pending.name; });
+        // A failure is the name's own: another text's write going in says
+        // nothing of this one.
+        failed = failed_.count(pending.name) > 0;
         queue_.push_back(std::move(pending));
-        failed = failed_;
     }
     changed_.notify_all();
     return !failed;
@@ -384,6 +414,13 @@ void BackgroundStorage::setAside(std::string_view name, std::string_view why) {
     flush();
     const std::lock_guard innerLock(innerMutex_);
     inner_.setAside(name, why);
+}
+
+void BackgroundStorage::setAsideIf(std::string_view name, std::string_view why,
+                                   const MayReplace& onlyIf) {
+    flush();
+    const std::lock_guard innerLock(innerMutex_);
+    inner_.setAsideIf(name, why, onlyIf);
 }
 
 } // namespace quince::play

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -48,6 +49,16 @@ public:
     virtual void remove(std::string_view name) = 0;
     // Keeps a damaged text out of the way, for a bug report, and says so.
     virtual void setAside(std::string_view name, std::string_view why) = 0;
+    // The same, only while the text stored under the name still passes
+    // `onlyIf`, looked at and set aside in one step as writeOver does: not
+    // another window's save written there meanwhile.
+    virtual void setAsideIf(std::string_view name, std::string_view why, const MayReplace& onlyIf) {
+        if (onlyIf(read(name)))
+            setAside(name, why);
+    }
+    // Until every write asked for has gone out (at once where writes are made
+    // as they are asked for).
+    virtual void flush() {}
 };
 
 // What a write does with a target that is there but is no plain file.
@@ -94,6 +105,7 @@ public:
                    const MayReplace& mayReplace) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
+    void setAsideIf(std::string_view name, std::string_view why, const MayReplace& onlyIf) override;
 
     std::filesystem::path pathOf(std::string_view name) const { return folder_ / name; }
 
@@ -111,7 +123,7 @@ private:
 // so that a move never waits for a file to be written and synced. The latest
 // text for a name is what goes out (one a step behind is dropped unwritten),
 // and reading a name gives what was last written to it, gone out or not.
-// A failed write is reported by the next write's answer. What is pending goes
+// A failed write is reported by the answer to the next write of that name. What is pending goes
 // out before the object is gone.
 class BackgroundStorage : public Storage {
 public:
@@ -129,9 +141,10 @@ public:
                    const MayReplace& mayReplace) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
+    void setAsideIf(std::string_view name, std::string_view why, const MayReplace& onlyIf) override;
 
     // Until everything asked for has gone out.
-    void flush();
+    void flush() override;
 
 private:
     struct Pending {
@@ -147,8 +160,8 @@ private:
     std::mutex innerMutex_; // the inner storage, one caller at a time
     std::condition_variable changed_;
     std::vector<Pending> queue_;
-    std::optional<Pending> current_; // going out now
-    bool failed_ = false;            // the last write that went out did not
+    std::optional<Pending> current_;            // going out now
+    std::set<std::string, std::less<>> failed_; // names whose last write that went out did not
     bool closing_ = false;
     std::thread worker_;
 };

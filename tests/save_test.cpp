@@ -245,6 +245,49 @@ TEST_F(ResumeTest, EachGameKeepsItsSaveAndItsCardGoesOnFromIt) {
     EXPECT_EQ(again.dump(), left["Tateti"]);
 }
 
+// A game kept where earlier versions kept the one save of all games becomes
+// its game's own, and is offered at the top; one whose game has a save of its
+// own already is older than that, and never comes back in its place.
+TEST_F(ResumeTest, TheSaveOfEarlierVersionsBecomesItsGamesOwn) {
+    std::string luces, tateti;
+    {
+        Restart app(storage);
+        app.session.press("Luces");
+        app.session.press("Boton12");
+        app.session.frame();
+        app.session.key(play::Key::Back);
+        app.session.press("Tateti");
+        app.session.press("circulo5");
+        app.session.frame();
+        luces = storage.texts.at(play::Session::saveName("Luces"));
+        tateti = storage.texts.at(play::Session::saveName("Tateti"));
+    }
+    storage.texts.clear();
+    storage.texts[std::string(play::Keeper::sharedSaveName)] = luces;
+    storage.texts[play::Session::saveName("Tateti")] = tateti;
+    {
+        Restart app(storage);
+        EXPECT_EQ(storage.texts.count(std::string(play::Keeper::sharedSaveName)), 0u);
+        EXPECT_EQ(storage.texts[play::Session::saveName("Luces")], luces);
+        const Button* top = app.host.scene()->findButton(play::Session::resumeOperation);
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->caption, "Seguir: Luces");
+    }
+    storage.texts[std::string(play::Keeper::sharedSaveName)] = luces;
+    storage.texts[play::Session::saveName("Luces")] = tateti; // not Luces at all: set aside
+    Restart app(storage);
+    app.session.press("Luces");
+    app.session.frame();
+    EXPECT_TRUE(storage.texts.count(play::Session::saveName("Luces") + ".bad"));
+    EXPECT_FALSE(storage.texts.count(std::string(play::Keeper::sharedSaveName)));
+    SimulatedPlatform p;
+    Host fresh(p, sceneTable());
+    fresh.load("Luces");
+    fresh.frame();
+    EXPECT_EQ(app.host.scene()->gameState(), fresh.scene()->gameState())
+        << "the old save came back in place of the one set aside";
+}
+
 // "Nueva" starts afresh and leaves the game it replaced one undo away, and
 // redo goes back to the new one; in a game without undo it asks first.
 TEST_F(ResumeTest, ANewGameKeepsTheOldOneUndoAwayOrAsksFirst) {
@@ -260,6 +303,9 @@ TEST_F(ResumeTest, ANewGameKeepsTheOldOneUndoAwayOrAsksFirst) {
     app.session.frame();
     const std::string fresh = app.dump();
     EXPECT_NE(fresh, old);
+    app.session.press("Solito"); // again, before any move: the old game is still the one back
+    app.session.frame();
+    EXPECT_EQ(app.dump(), fresh);
     ASSERT_TRUE(app.session.canUndo());
     EXPECT_FALSE(app.session.canRedo());
     ASSERT_TRUE(app.session.undo());
@@ -646,6 +692,21 @@ TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
         a.session.frame();
         EXPECT_EQ(stored("Tateti"), b.host.scene()->gameState());
         EXPECT_TRUE(says(a));
+        // A takes it up again as B left it, and is told again when B moves first.
+        a.session.key(play::Key::Back);
+        a.session.press("Tateti");
+        a.session.frame();
+        EXPECT_FALSE(says(a));
+        b.session.press("circulo3");
+        b.session.frame();
+        diskB.flush();
+        a.session.press("circulo4");
+        a.session.frame();
+        diskA.flush();
+        a.session.press("circulo7");
+        a.session.frame();
+        EXPECT_EQ(stored("Tateti"), b.host.scene()->gameState());
+        EXPECT_TRUE(says(a)) << "a second refusal went unsaid";
 
         std::string why;
         EXPECT_FALSE(b.session.resumeFrom("quince-save 2\nnothing\n", &why));
@@ -658,6 +719,40 @@ TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
                 << "a refused restore set " << e.path() << " aside";
     }
     std::filesystem::remove_all(dir);
+}
+
+// What a page hears from another tab: the menu shows the games saved now,
+// and keeps its ring while nothing it tells of changed; a game another
+// window took says at once that it is no longer saved here.
+TEST_F(ResumeTest, AnotherWindowsSaveIsHeardAtOnce) {
+    Restart a(storage), b(storage);
+    const std::string tateti = play::Session::saveName("Tateti");
+    b.session.key(play::Key::Tab);
+    b.session.key(play::Key::Tab);
+    const DisplayObject* ring = b.session.overlay().ringed;
+    ASSERT_NE(ring, nullptr);
+    b.session.storageChanged(tateti);
+    EXPECT_EQ(b.session.overlay().ringed, ring) << "the menu was made again for nothing";
+    a.session.press("Tateti");
+    a.session.press("circulo5");
+    a.session.frame();
+    EXPECT_EQ(b.host.scene()->findButton(play::Session::resumeOperation), nullptr);
+    b.session.storageChanged(tateti);
+    const Button* top = b.host.scene()->findButton(play::Session::resumeOperation);
+    ASSERT_NE(top, nullptr) << "the menu did not show the game saved meanwhile";
+    EXPECT_EQ(top->caption, "Seguir: Tatet\u00ed");
+
+    b.session.press("Tateti");
+    b.session.frame();
+    b.session.press("circulo1");
+    b.session.frame();
+    EXPECT_EQ(a.session.note(), "");
+    a.session.storageChanged(play::Session::saveName("Luces"));
+    EXPECT_EQ(a.session.note(), "") << "another game's save is none of this one's business";
+    a.session.storageChanged(tateti);
+    EXPECT_EQ(a.session.note(), play::Session::cannotSave);
+    b.session.storageChanged(tateti);
+    EXPECT_EQ(b.session.note(), "") << "the window that holds the save was told it lost it";
 }
 
 TEST_F(ResumeTest, TheSoundKeyInTheMenuIsRememberedBetweenRuns) {

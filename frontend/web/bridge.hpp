@@ -24,6 +24,8 @@ void quince_open_url(const char* address);
 
 // Null when there is no such text; the caller frees what it is given.
 char* quince_store_read(const char* key);
+// At most the first `length` characters of the text, the same way.
+char* quince_store_read_start(const char* key, int length);
 int quince_store_write(const char* key, const char* text);
 void quince_store_remove(const char* key);
 void quince_warn(const char* message);

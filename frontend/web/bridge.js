@@ -249,6 +249,22 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(text, ptr, size);
     return ptr;
   },
+  // A menu looks at the start of every game's save: no more of it crosses over.
+  quince_store_read_start__deps: ['malloc'],
+  quince_store_read_start: function (key, length) {
+    let text = null;
+    try {
+      text = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+      return 0;
+    }
+    if (text === null) return 0;
+    text = text.slice(0, length);
+    const size = lengthBytesUTF8(text) + 1;
+    const ptr = _malloc(size);
+    stringToUTF8(text, ptr, size);
+    return ptr;
+  },
   quince_store_write: function (key, text) {
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));

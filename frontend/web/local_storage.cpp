@@ -15,6 +15,19 @@ std::optional<std::string> LocalStorage::read(std::string_view name) {
     return out;
 }
 
+std::optional<std::string> LocalStorage::readStart(std::string_view name, std::size_t bytes) {
+    // Characters, not bytes: at most `bytes` bytes of a text of ours, which is
+    // ASCII but for what a player typed.
+    char* text = quince_store_read_start(keyOf(name).c_str(), static_cast<int>(bytes));
+    if (!text)
+        return std::nullopt;
+    std::string out = text;
+    std::free(text);
+    if (out.size() > bytes)
+        out.resize(bytes);
+    return out;
+}
+
 bool LocalStorage::write(std::string_view name, std::string_view text) {
     // A save is text without NUL bytes; the bridge takes C strings.
     return quince_store_write(keyOf(name).c_str(), std::string(text).c_str()) != 0;

@@ -9,6 +9,7 @@ namespace quince::web {
 class LocalStorage : public play::Storage {
 public:
     std::optional<std::string> read(std::string_view name) override;
+    std::optional<std::string> readStart(std::string_view name, std::size_t bytes) override;
     bool write(std::string_view name, std::string_view text) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
