@@ -343,6 +343,13 @@ void Session::storageChanged(std::string_view name) {
     }
 }
 
+int Session::backSteps() const {
+    const Scene* scene = host_.scene();
+    if (!scene || scene->name() == menuScene)
+        return 0;
+    return rulesShown() ? 2 : 1;
+}
+
 std::string Session::note() const {
     return hintBox_ && hintNote_ && hintBox_->visible() ? hintNote_->text() : std::string();
 }

@@ -106,6 +106,10 @@ public:
     // a game whose save another window took says at once that it can no
     // longer be saved here, rather than at its next move.
     void storageChanged(std::string_view name);
+    // How many steps back lead out of the app: none from the menu, one from
+    // a game, two while its rules are open (back closes them first). A page
+    // keeps as many history entries, for the back gesture.
+    int backSteps() const;
     // What the note under the top bar says while it shows ("" when hidden).
     std::string note() const;
 

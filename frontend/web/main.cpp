@@ -184,6 +184,7 @@ public:
         session_->storageChanged(key.empty() ? key : key.substr(ours.size()));
     }
     std::string note() const { return session_->note(); }
+    int backSteps() const { return session_->backSteps(); }
 
     // Every visible button, where it is on the canvas in CSS pixels.
     std::string layout(double pixelRatio) {
@@ -340,6 +341,9 @@ EMSCRIPTEN_KEEPALIVE const char* quince_overlay() {
 }
 EMSCRIPTEN_KEEPALIVE void quince_storage_changed(const char* key) {
     page().storageChanged(key);
+}
+EMSCRIPTEN_KEEPALIVE int quince_back_steps() {
+    return page().backSteps();
 }
 EMSCRIPTEN_KEEPALIVE const char* quince_note() {
     scratch() = page().note();

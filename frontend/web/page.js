@@ -49,6 +49,7 @@
     const drawn = api.frame(canvas.width, canvas.height, simulated ? 0 : 1, forceDraw ? 1 : 0);
     forceDraw = false;
     followTyping();
+    followHistory();
     if (drawn && !firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('quince-first-frame');
@@ -60,6 +61,39 @@
     const due = simulated ? -1 : api.nextWake();
     if (due >= 0) wakeTimer = setTimeout(wake, Math.max(1, Math.ceil(due)));
   }
+
+  // The back gesture does what Esc does: a game, and its rules open, are
+  // history entries of the page's, so that back closes the rules, then goes
+  // to the menu, and back at the menu leaves the page as it leaves any site.
+  // The page's own way back (the ‹ key, Esc) takes its entries back with it.
+  let entries = 0; // the page's entries above the one it opened at, where the browser is
+  let goingBack = false; // history.go() asked for, its popstate not seen yet
+  function followHistory() {
+    if (simulated || goingBack || !api.backSteps) return;
+    const want = api.backSteps();
+    while (entries < want) history.pushState({quince: ++entries}, '');
+    if (want < entries) {
+      goingBack = true;
+      history.go(want - entries);
+      entries = want;
+    }
+  }
+  window.addEventListener('popstate', (event) => {
+    const at = event.state && typeof event.state.quince === 'number' ? event.state.quince : 0;
+    if (goingBack) {
+      goingBack = false;
+      entries = at;
+      followHistory();
+      return;
+    }
+    entries = at;
+    if (!ready || simulated) return;
+    // Back through the browser: as many times Esc as the entries left.
+    for (let guard = 0; guard < 4 && api.backSteps() > at; guard++) api.key('Escape', 0, 0, 0);
+    followHistory(); // forward to an entry that is gone: taken back again
+    forceDraw = true;
+    wake();
+  });
 
   // The hidden field has the focus while the game takes typing, so that a
   // phone shows its keyboard; only then.
@@ -294,6 +328,8 @@
   function start() {
     if (!fontsReady || !moduleReady || ready) return;
     ready = true;
+    // A reload keeps the entry the page was at: back to the first of its own.
+    entries = history.state && typeof history.state.quince === 'number' ? history.state.quince : 0;
     reopen();
     window.quince.ready = true;
     wake();
@@ -320,6 +356,7 @@
       api.searching = M._quince_searching;
       api.overlay = () => M.ccall('quince_overlay', 'string', [], []);
       api.note = () => M.ccall('quince_note', 'string', [], []);
+      api.backSteps = M._quince_back_steps;
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
       moduleReady = true;
       start();

@@ -602,3 +602,41 @@ test('a new version reaches a page visited once: offered, and taken between move
   }
   fs.rmSync(next, {recursive: true, force: true});
 });
+
+test('the back gesture closes the rules, then goes to the menu, then leaves the page', async () => {
+  const {page, context, errors} = await open();
+  const state = () => page.evaluate(() => {
+    const dump = JSON.parse(window.quince.dump());
+    const rules = dump.fields && dump.fields.informacion;
+    return {scene: window.quince.scene(), rules: Boolean(rules && rules.visible)};
+  });
+  const back = async () => {
+    await page.evaluate(() => history.back());
+    await new Promise((r) => setTimeout(r, 150));
+    await settle(page);
+  };
+  const luces = await button(page, 'Luces');
+  await page.mouse.click(luces.x, luces.y);
+  await settle(page);
+  const rulesKey = await button(page, 'Informacion');
+  await page.mouse.click(rulesKey.x, rulesKey.y);
+  await settle(page);
+  assert.deepEqual(await state(), {scene: 'Luces', rules: true});
+  await back();
+  assert.deepEqual(await state(), {scene: 'Luces', rules: false}, 'back did not close the rules');
+  await back();
+  assert.deepEqual(await state(), {scene: 'Intro', rules: false}, 'back did not go to the menu');
+  // The page's own way back takes its entry with it: back then leaves.
+  const again = await button(page, 'Luces');
+  await page.mouse.click(again.x, again.y);
+  await settle(page);
+  await page.keyboard.press('Escape');
+  await settle(page);
+  await new Promise((r) => setTimeout(r, 150));
+  assert.equal(await page.evaluate(() => window.quince.scene()), 'Intro');
+  await Promise.all([page.waitForNavigation({timeout: 5000}),
+    page.evaluate(() => { setTimeout(() => history.back(), 0); })]);
+  assert.equal(page.url(), 'about:blank', 'back at the menu did not leave the page');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
