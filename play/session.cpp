@@ -5,6 +5,7 @@
 #include "games/top_bar.hpp"
 #include "play/save_file.hpp"
 #include "shell/theme.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -424,6 +425,11 @@ void Session::applyHint(const Advice& advice) {
 void Session::showNote(std::string_view text, std::int64_t ms) {
     if (!hintNote_ || !hintBox_)
         return;
+    // On one line of the title's row: a long note in smaller letters, at
+    // about 0.6 of its size for each letter of the bold face.
+    constexpr float noteSize = 30, letterWidth = 0.6f;
+    const auto letters = static_cast<float>(std::max<std::size_t>(1, utf8::length(text)));
+    hintNote_->style.size = std::min(noteSize, hintNote_->rect.w / (letterWidth * letters));
     hintNote_->setText(text);
     hintBox_->setShown(!text.empty());
     noteUntil_ = clock_.peek() + ms;
@@ -457,16 +463,26 @@ void Session::changeField(std::string_view text) {
     saveIfChanged();
 }
 
-// A note under the top bar for what a hint says ("7 de 9") or what the app
-// is doing ("Abriendo el navegador"), hidden until then.
+// A note for what a hint says ("7 de 9") or what the app is doing ("Abriendo
+// el navegador"), hidden until then. It stands for a moment over the
+// screen's title, which is no key and no counter of any game, and a tap on it
+// only puts it away.
 void Session::addHintNote(Scene& scene) {
     hinted_ = nullptr;
     hintUntil_ = 0;
     noteUntil_ = 0;
+    noteHeld_ = false;
+    Rect place{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64};
+    // The subtitle where a screen has one (the menu's title shares its row
+    // with the sound key), else the title.
+    for (const std::string_view over : {"titulo", "subtitulo"}) {
+        for (const auto& child : scene.root().children()) {
+            if (child->name() == over)
+                place = child->rect;
+        }
+    }
     hintBox_ = &scene.root().add<DisplayObject>(
-        "notaPista",
-        Rect{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64},
-        Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
+        "notaPista", place, Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
     hintNote_ = &theme::addLabel(*hintBox_, "notaPistaTexto",
                                  {16, 0, hintBox_->rect.w - 32, hintBox_->rect.h}, "", 30,
                                  theme::text, Align::Centre, true);
@@ -831,15 +847,31 @@ void Session::followScene() {
         ringAt_ = centre(*ringed_);
 }
 
+bool Session::onNote(Point p) const {
+    if (!hintBox_ || !hintBox_->visible())
+        return false;
+    const Rect r = hintBox_->bounds();
+    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
 void Session::pointerDown(Point p) {
     followScene();
     keyboard_ = false;
     ringed_ = nullptr;
-    held_ = host_.scene() ? host_.scene()->buttonAt(p) : nullptr;
+    // A note is on top of whatever is under it: a tap on it is for the note.
+    noteHeld_ = onNote(p);
+    held_ = host_.scene() && !noteHeld_ ? host_.scene()->buttonAt(p) : nullptr;
 }
 
 void Session::pointerUp(Point p) {
     followScene();
+    if (std::exchange(noteHeld_, false)) {
+        if (onNote(p)) {
+            noteUntil_ = 0;
+            hintBox_->setShown(false);
+        }
+        return;
+    }
     const Button* button = held_;
     held_ = nullptr;
     // Only the visible button on top counts, so one hidden while the finger
@@ -851,6 +883,7 @@ void Session::pointerUp(Point p) {
 
 void Session::pointerCancel() {
     held_ = nullptr;
+    noteHeld_ = false;
 }
 
 void Session::moveRing(Key direction, bool backwards) {

@@ -188,6 +188,7 @@ private:
     void redoStep();
     void showHint();
     void showNote(std::string_view text, std::int64_t ms);
+    bool onNote(Point p) const;
     bool rulesShown() const;
     void offerResume(Scene& menu);
     // The saved games, and the one played last, as the menu would tell of them.
@@ -264,6 +265,7 @@ private:
     std::int64_t hintUntil_ = 0;
     std::int64_t noteUntil_ = 0;
     DisplayObject* hintBox_ = nullptr;
+    bool noteHeld_ = false; // the finger that is down came down on the note
     TextLabel* hintNote_ = nullptr;
     Button* playerButton_ = nullptr;
     std::vector<Cue> cues_;

@@ -259,6 +259,44 @@ TEST_F(PlayTest, VelmoraSaysTheBrowserIsBeingOpenedForAMoment) {
     EXPECT_FALSE(note()->visible());
 }
 
+// The note stands where it hides no key and no counter of any screen, and a
+// tap on it puts it away without pressing what is under it.
+TEST_F(PlayTest, ANoteCoversNothingToTapOrReadAndATapOnItOnlyPutsItAway) {
+    const auto overlaps = [](Rect a, Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const GameEntry& row : gameTable()) {
+        load(row.scene);
+        session.frame();
+        const DisplayObject* note = elementNamed(*host.scene(), "notaPista");
+        ASSERT_NE(note, nullptr) << row.scene;
+        const Rect place = note->bounds();
+        forEachElement(host.scene()->root(), [&](const DisplayObject& e) {
+            const bool readable =
+                e.kind() == ElementKind::Button ||
+                (e.kind() == ElementKind::Text && !static_cast<const TextLabel&>(e).text().empty());
+            // The title it stands over is all it hides.
+            if (!readable || !e.visible() || e.name() == "titulo" || e.name() == "subtitulo" ||
+                e.name() == "notaPistaTexto")
+                return;
+            EXPECT_FALSE(overlaps(place, e.bounds()))
+                << row.scene << ": the note covers " << e.name();
+        });
+    }
+    load("Numero4");
+    session.frame();
+    ASSERT_EQ(session.press(play::Session::hintOperation), Host::Press::Done);
+    session.frame();
+    ASSERT_NE(session.note(), "");
+    const std::vector<std::int32_t> before = host.scene()->gameState();
+    const Rect r = elementNamed(*host.scene(), "notaPista")->bounds();
+    session.pointerDown({r.x + r.w / 2, r.y + r.h / 2});
+    session.pointerUp({r.x + r.w / 2, r.y + r.h / 2});
+    session.frame();
+    EXPECT_EQ(session.note(), "") << "a tap on the note left it";
+    EXPECT_EQ(host.scene()->gameState(), before) << "a tap on the note pressed what is under it";
+}
+
 TEST_F(PlayTest, BackLeavesAGameForTheMenuAndTheMenuForTheDesktop) {
     load("Luces");
     EXPECT_TRUE(session.key(Key::Back));
