@@ -74,6 +74,8 @@ public:
     Overlay overlay();
     // True while a visible field takes typing, so that a phone shows its keyboard.
     bool wantsText() const { return host_.typingField() != nullptr; }
+    // And what it takes are digits, for which a phone has its number pad.
+    bool wantsDigits() const { return host_.typingField() && host_.typingField()->digits; }
 
     // What a script does, through the same door as a finger, so that undo
     // sees it: press the first visible button bound to an operation, and

@@ -40,12 +40,20 @@ cp assets/*.png "$site/assets/"
 cp packaging/icons/quince.svg "$site/icons/icon.svg"
 cp packaging/icons/quince-192.png "$site/icons/icon-192.png"
 cp packaging/icons/quince-512.png "$site/icons/icon-512.png"
+cp packaging/icons/quince-maskable-192.png "$site/icons/maskable-192.png"
+cp packaging/icons/quince-maskable-512.png "$site/icons/maskable-512.png"
 /usr/bin/python3 frontend/web/make_font.py "$root" "$out/fonts"
 cp "$out"/fonts/*.woff2 "$site/fonts/"
 
-# The service worker keeps every file of the site, under a version that
-# changes whenever any of them does.
-files=$(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+# The pictures an install dialog shows; no page needs them offline.
+mkdir -p "$site/screenshots"
+cp docs/menu.png "$site/screenshots/menu.png"
+cp docs/culinea-turno.png "$site/screenshots/culinea.png"
+cp docs/codigo-acierto.png "$site/screenshots/codigo.png"
+
+# The service worker keeps every file of the site but those, under a version
+# that changes whenever any of them does.
+files=$(cd "$site" && find . -type f -not -path './screenshots/*' | sed 's|^\./||' | LC_ALL=C sort)
 version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
 list="'./'"
 for f in $files; do list="$list, './$f'"; done

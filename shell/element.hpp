@@ -150,6 +150,9 @@ public:
     Colour textColour;
     std::size_t maxLength = 0;
     std::string submitOperation; // pressed on Enter, if any
+    // What the game asks for is digits: a phone may offer its number pad,
+    // and any text is still taken.
+    bool digits = false;
 
 private:
     std::string text_;

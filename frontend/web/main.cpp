@@ -141,7 +141,8 @@ public:
     }
 
     void text(std::string_view utf8) { session_->text(utf8); }
-    bool wantsText() const { return session_->wantsText(); }
+    // 0: no typing; 1: text; 2: digits, for which a phone shows its number pad.
+    int wantsText() const { return !session_->wantsText() ? 0 : session_->wantsDigits() ? 2 : 1; }
 
     const std::string& command(std::string_view line) {
         out_.str({});
@@ -288,7 +289,7 @@ EMSCRIPTEN_KEEPALIVE void quince_type(const char* text) {
     page().text(text);
 }
 EMSCRIPTEN_KEEPALIVE int quince_wants_text() {
-    return page().wantsText() ? 1 : 0;
+    return page().wantsText();
 }
 EMSCRIPTEN_KEEPALIVE const char* quince_command(const char* line) {
     return page().command(line).c_str();

@@ -68,9 +68,16 @@
   // The page's own way back (the ‹ key, Esc) takes its entries back with it.
   let entries = 0; // the page's entries above the one it opened at, where the browser is
   let goingBack = false; // history.go() asked for, its popstate not seen yet
+  const viewKey = 'quince-view';
+  let viewKept = '';
   function followHistory() {
     if (simulated || goingBack || !api.backSteps) return;
     const want = api.backSteps();
+    const view = JSON.stringify({scene: api.scene(), rules: want === 2});
+    if (view !== viewKept) {
+      viewKept = view;
+      try { sessionStorage.setItem(viewKey, view); } catch (e) {}
+    }
     while (entries < want) history.pushState({quince: ++entries}, '');
     if (want < entries) {
       goingBack = true;
@@ -98,7 +105,11 @@
   // The hidden field has the focus while the game takes typing, so that a
   // phone shows its keyboard; only then.
   function followTyping() {
-    const wants = api.wantsText() !== 0;
+    const asked = api.wantsText();
+    const wants = asked !== 0;
+    // Digits where the game asks for them: a phone shows its number pad.
+    const mode = asked === 2 ? 'numeric' : 'text';
+    if (typing.inputMode !== mode) typing.inputMode = mode;
     if (wants && document.activeElement !== typing) {
       typing.focus({preventScroll: true});
     } else if (!wants && document.activeElement === typing) {
@@ -370,8 +381,7 @@
 
   // A new version found by the service worker is offered, and taken only when
   // the player taps the offer, between two moves: the game on show is saved
-  // after every move, and the new page opens it again.
-  const reopenKey = 'quince-reopen';
+  // after every move, and the new page opens it again (reopen, below).
   function offerUpdate(waiting) {
     let offer = document.getElementById('update');
     if (offer) return;
@@ -383,7 +393,6 @@
       offer.disabled = true;
       const go = () => {
         if (api.searching && api.searching() !== 0) return setTimeout(go, 50);
-        try { sessionStorage.setItem(reopenKey, api.scene()); } catch (e) {}
         switching = true;
         waiting.postMessage('quince-switch');
       };
@@ -414,14 +423,23 @@
       }).catch(() => {});
     });
   }
-  // After a switch, the game that was on show (its save brings it back as it was).
+  // A reload (the player's, a new version's, a phone's that dropped the tab)
+  // opens what was on show again, so that the page is where its history entry
+  // says: the game, by its save, and its rules if they were open. Or, on a
+  // first load, the game a launcher's shortcut names (?juego=CuLinea).
   function reopen() {
-    let scene = null;
+    let view = null;
     try {
-      scene = sessionStorage.getItem(reopenKey);
-      sessionStorage.removeItem(reopenKey);
+      view = JSON.parse(sessionStorage.getItem(viewKey) || 'null');
     } catch (e) {}
-    if (scene && scene !== 'Intro' && JSON.parse(api.games()).some((g) => g.scene === scene))
-      api.command('load ' + scene);
+    let scene = entries > 0 && view ? view.scene : null;
+    const asked = new URLSearchParams(location.search).get('juego');
+    if (asked) {
+      scene = scene || asked;
+      history.replaceState(history.state, '', location.pathname);
+    }
+    if (!scene || scene === 'Intro' || !JSON.parse(api.games()).some((g) => g.scene === scene)) return;
+    api.command('load ' + scene);
+    if (entries > 1 && view.rules && api.backSteps() === 1) api.command('press Informacion');
   }
 })();

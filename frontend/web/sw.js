@@ -27,9 +27,19 @@ self.addEventListener('activate', (event) => {
 });
 
 // The cache first: the files never change within a version. A page address
-// with a query or a fragment is still the page.
+// with a query or a fragment is still the page; a deeper address within the
+// page's scope (an old link, a typo) goes to the page itself, whose files are
+// found from there.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  if (event.request.mode === 'navigate') {
+    const url = new URL(event.request.url);
+    const scope = new URL(self.registration.scope);
+    if (url.pathname !== scope.pathname && url.pathname !== scope.pathname + 'index.html') {
+      event.respondWith(Response.redirect(scope.href + url.search, 302));
+      return;
+    }
+  }
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     const request = event.request.mode === 'navigate' ? './' : event.request;
     const hit = await cache.match(request, {ignoreSearch: true});

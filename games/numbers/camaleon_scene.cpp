@@ -46,6 +46,7 @@ void layOut(Scene& scene, Camaleon& game, DisplayObject& todo) {
                              kit::roundedBox(theme::surfaceRaised, theme::corner));
     ingreso.maxLength = 12;
     ingreso.submitOperation = "Generar";
+    ingreso.digits = true;
     game.Ingreso = &scene.expose("Ingreso", ingreso);
     constexpr float submitWidth = 220;
     theme::addLabel(todo, "pista", {margin, 116, innerWidth - submitWidth - 16, theme::touch},

@@ -207,6 +207,48 @@ test('after one visit the page opens with the network off', async () => {
   const fromWorker = await page.evaluate(() => performance.getEntriesByType('resource')
     .filter((e) => /\.(wasm|woff2|js)$/.test(e.name)).every((e) => e.workerStart > 0 || e.transferSize === 0));
   assert.ok(fromWorker);
+  // A deeper address within the page's scope opens the page, offline too,
+  // and a launcher's shortcut opens its game.
+  await page.goto(base + 'juegos/viejo/enlace?juego=Luces', {waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0, {timeout: 10000});
+  assert.equal(await page.evaluate(() => window.quince.scene()), 'Luces');
+  assert.equal(new URL(page.url()).pathname, new URL(base).pathname);
+  await context.close();
+});
+
+test('the manifest, the icons, the number pad and the safe area of a phone', async () => {
+  const manifest = JSON.parse(fs.readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8'));
+  assert.equal(manifest.id, './');
+  const files = [...manifest.icons, ...manifest.screenshots].map((i) => i.src);
+  for (const file of files) assert.ok(fs.existsSync(path.join(site, file)), `${file} is not in the site`);
+  const maskable = manifest.icons.filter((i) => i.purpose.split(' ').includes('maskable'));
+  assert.ok(maskable.length >= 2 && maskable.every((i) => !i.purpose.includes('any')),
+    'the icons for the mask are not drawn for it alone');
+  assert.ok(manifest.shortcuts.length >= 3);
+
+  // A phone with a camera's cut-out at its top and a bar at its bottom.
+  const {page, context, errors} = await open({viewport: {width: 360, height: 640, deviceScaleFactor: 2,
+    isMobile: true, hasTouch: true}, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 48, bottom: 24, left: 0, right: 0}});
+  await new Promise((r) => setTimeout(r, 200));
+  await settle(page);
+  const top = await page.evaluate(() => Math.min(...window.quince.layout().map((b) => b.y)));
+  const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return {y: r.y, h: r.height}; });
+  assert.equal(box.y, 48, 'the canvas is under the cut-out');
+  assert.equal(box.h, 640 - 48 - 24);
+  assert.ok(top >= 48, `a key under the cut-out, at ${top}`);
+  for (const shortcut of manifest.shortcuts) {
+    const scene = new URL(shortcut.url, base).searchParams.get('juego');
+    assert.ok(JSON.parse(await page.evaluate(() => JSON.stringify(window.quince.games())))
+      .some((g) => g.scene === scene), `the shortcut ${shortcut.name} opens no game`);
+  }
+  // The code breaker asks a phone for its number pad; the menu for nothing.
+  await page.evaluate(() => { window.quince.press('Numero4'); window.quince.frame(); });
+  await settle(page);
+  assert.equal(await page.$eval('#typing', (t) => t.inputMode), 'numeric');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
@@ -474,9 +516,14 @@ test('two tabs never take each other\'s game, and a save that cannot be written 
   const cannot = 'No se pudo guardar la partida';
   const key = 'quince/partida-Tateti.txt';
   const saved = () => a.evaluate((k) => localStorage.getItem(k), key);
-  const play = (page, ...ops) => page.evaluate((ops) => {
-    for (const op of ops) { window.quince.press(op); window.quince.frame(); }
-  }, ops);
+  // Pressed, and let run until the page's own frames have settled the game.
+  const play = async (page, ...ops) => {
+    await page.evaluate((ops) => {
+      for (const op of ops) { window.quince.press(op); window.quince.frame(); }
+    }, ops);
+    // Frames run only in the tab in front: a tab behind is left as it is.
+    await new Promise((r) => setTimeout(r, 200));
+  };
 
   // A plays Tatetí; B's menu hears of it and offers the game at its top.
   await play(a, 'Tateti', 'circulo5');
@@ -558,11 +605,24 @@ test('a new version reaches a page visited once: offered, and taken between move
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
     await settle(page);
     const old = await subtitle(page);
-    // A game under way when the new version comes.
-    await page.evaluate(() => {
-      window.quince.press('Tateti'); window.quince.frame();
-      window.quince.press('circulo5'); window.quince.frame();
-    });
+    // Back to the menu by its key. A page loaded again goes back past its
+    // load by loading the entry it goes back to, as a browser does.
+    const toMenu = async () => {
+      await page.keyboard.press('Escape');
+      await new Promise((r) => setTimeout(r, 500));
+      await ready(page);
+      await page.waitForFunction(() => window.quince.scene() === 'Intro');
+      await settle(page);
+    };
+    const tap = async (op) => {
+      const at = await button(page, op);
+      await page.mouse.click(at.x, at.y);
+      await settle(page);
+    };
+
+    // A game under way when the new version comes, by the player's taps.
+    await tap('Tateti');
+    await tap('circulo5');
     const game = await page.evaluate(() => window.quince.dump());
 
     hosting.folder = next;
@@ -573,10 +633,10 @@ test('a new version reaches a page visited once: offered, and taken between move
     await page.waitForSelector('#update', {visible: true, timeout: 20000});
     assert.equal(await page.$eval('#update', (b) => b.textContent),
       'Hay una versi\u00f3n nueva: toca para actualizar', `with Cache-Control ${cache}`);
-    await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
-    await settle(page);
+    await toMenu();
     assert.deepEqual(await subtitle(page), old, `the new version came in unasked (Cache-Control ${cache})`);
-    await page.evaluate(() => { window.quince.press('Tateti'); window.quince.frame(); });
+    await page.waitForSelector('#update', {visible: true, timeout: 20000});
+    await tap('Tateti');
 
     // Taken: the page is the new version's, with the game as it was left.
     await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#update')]);
@@ -584,8 +644,7 @@ test('a new version reaches a page visited once: offered, and taken between move
     assert.equal(await page.evaluate(() => window.quince.dump()), game,
       `the game on show did not come back (Cache-Control ${cache})`);
     assert.equal(await page.$('#update'), null);
-    await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
-    await settle(page);
+    await toMenu();
     const shown = await subtitle(page);
     assert.notDeepEqual(shown, old, `the old version stayed (Cache-Control ${cache})`);
     // As the new version looks to a player who never saw the old one.
