@@ -4,6 +4,7 @@
 #include "scene_fixture.hpp"
 
 #include "play/session.hpp"
+#include "play/sounds.hpp"
 #include "play/viewport.hpp"
 #include "script/script.hpp"
 
@@ -599,6 +600,24 @@ TEST(Viewport, PointsComeBackWhereTheyWereDrawn) {
         // The design keeps its shape, centred with bars on one axis only.
         EXPECT_TRUE(std::abs(view.x) < 1e-3 || std::abs(view.y) < 1e-3) << w << "x" << h;
     }
+}
+
+// Every cue is heard, short, and never clips, at the rates the app and the
+// page's browsers use.
+TEST(Sounds, EveryCueIsShortAndWithinRange) {
+    for (const int rate : {22050, 44100, 48000}) {
+        for (const play::Cue cue :
+             {play::Cue::Tap, play::Cue::Mark, play::Cue::Win, play::Cue::Bomb, play::Cue::Loss}) {
+            const std::vector<float> samples = play::cueSamples(cue, rate);
+            ASSERT_FALSE(samples.empty()) << rate;
+            EXPECT_LE(samples.size(), static_cast<std::size_t>(rate)) << "longer than a second";
+            const auto [low, high] = std::minmax_element(samples.begin(), samples.end());
+            EXPECT_GE(*low, -1.0f);
+            EXPECT_LE(*high, 1.0f);
+            EXPECT_GT(*high - *low, 0.05f) << "too quiet to hear";
+        }
+    }
+    EXPECT_TRUE(play::cueSamples(play::Cue::Tap, 0).empty());
 }
 
 } // namespace

@@ -265,6 +265,28 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(text, ptr, size);
     return ptr;
   },
+  // page.js makes the context at the player's first tap or key, as browsers
+  // let a page sound only after one.
+  quince_audio_rate: function () {
+    const audio = window.quinceAudio && window.quinceAudio();
+    return audio ? audio.sampleRate : 0;
+  },
+  quince_play_sound: function (samples, count, rate) {
+    const audio = window.quinceAudio && window.quinceAudio();
+    if (!audio || count <= 0) return;
+    const buffer = audio.createBuffer(1, count, rate);
+    buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
+    // A new sound answers the latest press: the one still sounding is cut.
+    if (window.quinceSounding) {
+      try { window.quinceSounding.stop(); } catch (e) {}
+    }
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    source.start();
+    window.quinceSounding = source;
+    window.quinceSoundsPlayed = (window.quinceSoundsPlayed || 0) + 1;
+  },
   quince_store_write: function (key, text) {
     try {
       window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));

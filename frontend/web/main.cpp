@@ -9,6 +9,7 @@
 #include "frontend/web/worker_runner.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
+#include "play/sounds.hpp"
 #include "play/viewport.hpp"
 #include "script/json.hpp"
 #include "script/script.hpp"
@@ -97,6 +98,7 @@ public:
     bool frame(int width, int height, bool advance, bool force) {
         if (advance)
             session_->frame();
+        sound();
         const Scene* scene = host_->scene();
         if (!scene)
             return false;
@@ -216,6 +218,19 @@ public:
     }
 
 private:
+    // The cues since the last frame, the latest of them heard, as the app
+    // plays them; none on a test's simulated clock, or with the sound off.
+    void sound() {
+        const std::vector<play::Cue> cues = session_->takeCues();
+        if (cues.empty() || platform_.simulated || !session_->soundOn())
+            return;
+        const int rate = quince_audio_rate();
+        if (rate <= 0)
+            return;
+        const std::vector<float> samples = play::cueSamples(cues.back(), rate);
+        quince_play_sound(samples.data(), static_cast<int>(samples.size()), rate);
+    }
+
     void begin(bool simulated) {
         runner_.reset();
         session_.reset();

@@ -102,6 +102,20 @@
     wake();
   });
 
+  // Sound through Web Audio, from the player's first tap or key on: browsers
+  // let a page sound only after one.
+  let audio = null;
+  const wakeAudio = () => {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!audio && Context) {
+      try { audio = new Context(); } catch (e) { audio = null; }
+    }
+    if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
+  };
+  for (const type of ['pointerdown', 'keydown', 'touchend'])
+    window.addEventListener(type, wakeAudio, {capture: true, passive: true});
+  window.quinceAudio = () => (audio && audio.state === 'running' ? audio : null);
+
   // The hidden field has the focus while the game takes typing, so that a
   // phone shows its keyboard; only then.
   function followTyping() {

@@ -699,3 +699,36 @@ test('the back gesture closes the rules, then goes to the menu, then leaves the 
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('the page sounds as the app does once tapped, and its sound key is kept', async () => {
+  const {page, context, errors} = await open();
+  const played = () => page.evaluate(() => window.quinceSoundsPlayed || 0);
+  const tap = async (op) => {
+    const at = await button(page, op);
+    await page.mouse.click(at.x, at.y);
+    await settle(page);
+    await new Promise((r) => setTimeout(r, 50));
+  };
+  assert.equal(await played(), 0, 'a sound before any tap');
+  await tap('Tateti');
+  await tap('circulo5');
+  assert.ok(await played() >= 2, `${await played()} sounds for two taps`);
+  assert.equal(await page.evaluate(() => window.quinceAudio().state), 'running');
+  await page.keyboard.press('Escape');
+  await settle(page);
+  await tap('Sonido');
+  const quiet = await played();
+  await tap('Tateti');
+  await tap('circulo1');
+  assert.equal(await played(), quiet, 'sounds with the sound key off');
+  await page.keyboard.press('Escape');
+  await settle(page);
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  await settle(page);
+  assert.equal((await page.evaluate(() => window.quince.layout()))
+    .find((b) => b.op === 'Sonido').caption, '\u266a\nno', 'the sound key was not kept');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
