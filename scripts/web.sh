@@ -45,6 +45,9 @@ cp packaging/icons/quince-maskable-512.png "$site/icons/maskable-512.png"
 /usr/bin/python3 frontend/web/make_font.py "$root" "$out/fonts"
 cp "$out"/fonts/*.woff2 "$site/fonts/"
 
+# How long the code is, for the page's bar while it loads.
+sed -i "s|@CODE_BYTES@|$(stat -c %s "$site/quince.wasm")|" "$site/index.html"
+
 # The pictures an install dialog shows; no page needs them offline.
 mkdir -p "$site/screenshots"
 cp docs/menu.png "$site/screenshots/menu.png"
@@ -58,6 +61,15 @@ version=$(cd "$site" && sha256sum $files | sha256sum | cut -c1-16)
 list="'./'"
 for f in $files; do list="$list, './$f'"; done
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" frontend/web/sw.js >"$site/sw.js"
+
+# Each text file compressed beside itself, for a server that sends the
+# smaller one to a browser that takes it (./play.sh --web does).
+for f in $files sw.js; do
+  case "$f" in *.html|*.js|*.wasm|*.webmanifest|*.svg)
+    gzip -9 -n -k -f "$site/$f"
+    /usr/bin/python3 -c 'import brotli, sys; open(sys.argv[1] + ".br", "wb").write(brotli.compress(open(sys.argv[1], "rb").read(), quality=11))' "$site/$f" ;;
+  esac
+done
 
 total=$(cd "$site" && cat $files sw.js | wc -c)
 echo "Web page built in $site ($total bytes, version $version)"

@@ -53,6 +53,8 @@
     if (drawn && !firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('quince-first-frame');
+      const loading = document.getElementById('loading');
+      if (loading) loading.hidden = true;
     }
     if (drawn && !simulated) {
       wake();
@@ -360,8 +362,37 @@
     wake();
   }
 
+  // The code, fetched here so that the bar can say how much of it has come
+  // (a compressed file's length says nothing of the bytes it gives), and
+  // compiled as it arrives.
+  const codeBytes = Number((document.querySelector('meta[name="quince-code-bytes"]') || {}).content) || 0;
+  const bar = document.getElementById('loaded');
+  function fetchCode() {
+    return fetch('quince.wasm', {credentials: 'same-origin'}).then((response) => {
+      if (!response.ok || !response.body || !codeBytes || !bar) return response;
+      let got = 0;
+      const counted = response.body.pipeThrough(new TransformStream({
+        transform(chunk, out) {
+          got += chunk.byteLength;
+          bar.style.width = Math.min(100, (100 * got) / codeBytes).toFixed(1) + '%';
+          out.enqueue(chunk);
+        },
+      }));
+      return new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
+    });
+  }
+  const code = window.WebAssembly ? fetchCode() : null;
+
   window.Module = {
     locateFile: (path) => path,
+    instantiateWasm: (imports, done) => {
+      if (!code) return false; // emscripten's own way, then
+      code.then((response) => WebAssembly.instantiateStreaming(response, imports)
+        .catch(() => fetch('quince.wasm').then((r) => r.arrayBuffer())
+          .then((bytes) => WebAssembly.instantiate(bytes, imports))))
+        .then((made) => done(made.instance, made.module));
+      return {};
+    },
     onRuntimeInitialized: () => {
       const M = window.Module;
       api.frame = M._quince_frame;

@@ -8,13 +8,13 @@
 // writes the screenshots to docs/.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import puppeteer from 'puppeteer-core';
+import puppeteer, {PredefinedNetworkConditions} from 'puppeteer-core';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const site = path.resolve(process.env.QUINCE_SITE || path.join(root, 'build-web/site'));
@@ -731,4 +731,66 @@ test('the page sounds as the app does once tapped, and its sound key is kept', a
     .find((b) => b.op === 'Sonido').caption, '\u266a\nno', 'the sound key was not kept');
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+// Through the server ./play.sh --web runs (Caddy, with the files' compressed
+// copies), on a slow phone: the slow-4G preset and the processor slowed four
+// times. Words show before the code has come, with a bar of how much has;
+// the figures go to the README.
+test('a slow phone sees words at once and the menu soon, the files sent compressed', async () => {
+  const port = await new Promise((resolve) => {
+    const probe = http.createServer().listen(0, '127.0.0.1', () => {
+      const p = probe.address().port;
+      probe.close(() => resolve(p));
+    });
+  });
+  const caddy = spawn('caddy', ['run', '--adapter', 'caddyfile', '--config',
+    path.join(root, 'frontend/web/Caddyfile')],
+  {env: {...process.env, QUINCE_WEB_PORT: String(port), QUINCE_SITE: site, HOME: os.tmpdir()},
+    stdio: 'ignore'});
+  const url = `http://127.0.0.1:${port}/`;
+  try {
+    for (let i = 0; i < 100; i++) {
+      const up = await fetch(url).then((r) => r.ok).catch(() => false);
+      if (up) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const words = [], menus = [];
+    for (let run = 0; run < 3; run++) {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      const encodings = {};
+      page.on('response', (r) => {
+        encodings[r.url().replace(/^.*\//, '') || 'index'] = r.headers()['content-encoding'] || 'none';
+      });
+      await page.emulateNetworkConditions(PredefinedNetworkConditions['Slow 4G']);
+      await page.emulateCPUThrottling(4);
+      await page.goto(url, {waitUntil: 'domcontentloaded'});
+      const seen = await page.evaluate(() => {
+        const loading = document.getElementById('loading');
+        return {shown: Boolean(loading) && !loading.hidden && loading.innerText.includes('Cargando'),
+          first: performance.getEntriesByName('quince-first-frame').length};
+      });
+      assert.ok(seen.shown && seen.first === 0, 'no words while the code loads');
+      await page.waitForFunction(() => window.quince && window.quince.ready &&
+        performance.getEntriesByName('quince-first-frame').length > 0, {timeout: 60000});
+      const got = await page.evaluate(() => ({
+        words: (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime,
+        menu: performance.getEntriesByName('quince-first-frame')[0].startTime,
+        bar: document.getElementById('loaded').style.width,
+        hidden: document.getElementById('loading').hidden}));
+      assert.match(got.bar, /^100(\.0)?%$/, 'the bar did not follow the code');
+      assert.ok(got.hidden, 'the words stayed over the menu');
+      assert.ok(got.words < got.menu);
+      words.push(got.words);
+      menus.push(got.menu);
+      for (const file of ['quince.wasm', 'quince.js', 'page.js', 'index'])
+        assert.equal(encodings[file], 'br', `${file} came ${encodings[file]}`);
+      await context.close();
+    }
+    figures.slowPhoneWordsMs = Math.round(median(words));
+    figures.slowPhoneMenuMs = Math.round(median(menus));
+  } finally {
+    caddy.kill();
+  }
 });
