@@ -1034,7 +1034,9 @@ std::optional<std::int64_t> Session::nextWake() {
     std::optional<std::int64_t> wake;
     const auto due = [&](std::int64_t at) { wake = wake ? std::min(*wake, at) : at; };
     const std::int64_t now = clock_.peek();
-    if (wantsText())
+    // Nothing blinks for a player who asked for less motion: the caret
+    // stays, the hint's ring stays lit until the hint is over.
+    if (wantsText() && !reducedMotion_)
         due(now - now % caretBlinkMs + caretBlinkMs);
     if (searcher_->busy())
         due(now + 10); // a search in flight: look again soon for its answer
@@ -1043,7 +1045,8 @@ std::optional<std::int64_t> Session::nextWake() {
     if (lastMove_)
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over
-        due(std::min(hintUntil_, now - now % hintPulseMs + hintPulseMs));
+        due(reducedMotion_ ? hintUntil_
+                           : std::min(hintUntil_, now - now % hintPulseMs + hintPulseMs));
     if (noteUntil_)
         due(noteUntil_);
     return wake;
@@ -1055,9 +1058,9 @@ Overlay Session::overlay() {
     const std::int64_t now = clock_.peek();
     Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
               ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
-              typing && (now / caretBlinkMs) % 2 == 0};
+              typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0)};
     o.hinted = hinted_ && hinted_->visible() ? hinted_ : nullptr;
-    o.hintPulse = (now / hintPulseMs) % 2 == 0;
+    o.hintPulse = reducedMotion_ || (now / hintPulseMs) % 2 == 0;
     return o;
 }
 

@@ -72,6 +72,10 @@ public:
     std::optional<std::int64_t> nextWake();
 
     Overlay overlay();
+    // A player who asked for less motion (the system's setting): nothing
+    // blinks, neither the caret nor the hint's ring.
+    void setReducedMotion(bool on) { reducedMotion_ = on; }
+    bool reducedMotion() const { return reducedMotion_; }
     // True while a visible field takes typing, so that a phone shows its keyboard.
     bool wantsText() const { return host_.typingField() != nullptr; }
     // And what it takes are digits, for which a phone has its number pad.
@@ -281,6 +285,7 @@ private:
     Point ringAt_;          // where the ring was last seen, for when its button goes
     bool keyboard_ = false; // a key moved the ring since the last pointer press
     bool swallowSpace_ = false;
+    bool reducedMotion_ = false;
 };
 
 } // namespace quince::play

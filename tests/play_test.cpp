@@ -298,6 +298,28 @@ TEST_F(PlayTest, ANoteCoversNothingToTapOrReadAndATapOnItOnlyPutsItAway) {
     EXPECT_EQ(host.scene()->gameState(), before) << "a tap on the note pressed what is under it";
 }
 
+// With less motion asked for, nothing blinks: the caret and the hint's ring
+// stay lit, and the session wakes only when the hint is over.
+TEST_F(PlayTest, LessMotionStopsTheBlinking) {
+    load("Numero4");
+    session.setReducedMotion(true);
+    session.frame();
+    ASSERT_TRUE(session.wantsText());
+    ASSERT_EQ(session.press(play::Session::hintOperation), Host::Press::Done);
+    session.frame();
+    ASSERT_NE(session.overlay().hinted, nullptr);
+    const std::int64_t start = platform.clock.peek();
+    for (int i = 0; i < 10; ++i) {
+        const play::Overlay o = session.overlay();
+        EXPECT_TRUE(o.caretOn && o.hintPulse) << "blinked at " << platform.clock.peek() - start;
+        const auto wake = session.nextWake();
+        ASSERT_TRUE(wake);
+        EXPECT_GE(*wake - start, play::Session::hintMs - 1) << "woken to blink";
+        platform.clock.wait(play::Session::hintPulseMs);
+        session.frame();
+    }
+}
+
 TEST_F(PlayTest, BackLeavesAGameForTheMenuAndTheMenuForTheDesktop) {
     load("Luces");
     EXPECT_TRUE(session.key(Key::Back));

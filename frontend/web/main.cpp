@@ -175,7 +175,8 @@ public:
         };
         return "{\"hinted\": " + op(o.hinted) + ", \"lastMove\": " + op(o.lastMove) +
                ", \"ringed\": " + op(o.ringed) +
-               ", \"thinking\": " + (session_->thinking() ? "true" : "false") + "}";
+               ", \"thinking\": " + (session_->thinking() ? "true" : "false") +
+               ", \"still\": " + (session_->reducedMotion() ? "true" : "false") + "}";
     }
     bool thinking() const { return session_->thinking(); }
 
@@ -188,6 +189,10 @@ public:
     }
     std::string note() const { return session_->note(); }
     int backSteps() const { return session_->backSteps(); }
+    void setReducedMotion(bool on) {
+        reducedMotion_ = on;
+        session_->setReducedMotion(on);
+    }
 
     // Every visible button, where it is on the canvas in CSS pixels.
     std::string layout(double pixelRatio) {
@@ -253,6 +258,7 @@ private:
             worker_ = worker.get();
             session_->setSearchRunner(std::move(worker));
         }
+        session_->setReducedMotion(reducedMotion_);
         shown_ = 0;
     }
 
@@ -267,6 +273,7 @@ private:
     std::string result_;
     CanvasRenderer renderer_;
     std::uint64_t shown_ = 0;
+    bool reducedMotion_ = false;
     int width_ = Scene::width, height_ = Scene::height;
 };
 
@@ -357,6 +364,9 @@ EMSCRIPTEN_KEEPALIVE const char* quince_overlay() {
 }
 EMSCRIPTEN_KEEPALIVE void quince_storage_changed(const char* key) {
     page().storageChanged(key);
+}
+EMSCRIPTEN_KEEPALIVE void quince_reduce_motion(int on) {
+    page().setReducedMotion(on != 0);
 }
 EMSCRIPTEN_KEEPALIVE int quince_back_steps() {
     return page().backSteps();

@@ -355,6 +355,12 @@
   function start() {
     if (!fontsReady || !moduleReady || ready) return;
     ready = true;
+    // The system's wish for less motion, now and as it changes.
+    const still = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
+    if (still) {
+      api.reduceMotion(still.matches ? 1 : 0);
+      still.addEventListener('change', () => { api.reduceMotion(still.matches ? 1 : 0); forceDraw = true; wake(); });
+    }
     // A reload keeps the entry the page was at: back to the first of its own.
     entries = history.state && typeof history.state.quince === 'number' ? history.state.quince : 0;
     reopen();
@@ -413,6 +419,7 @@
       api.overlay = () => M.ccall('quince_overlay', 'string', [], []);
       api.note = () => M.ccall('quince_note', 'string', [], []);
       api.backSteps = M._quince_back_steps;
+      api.reduceMotion = M._quince_reduce_motion;
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
       moduleReady = true;
       start();

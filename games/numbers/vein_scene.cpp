@@ -31,6 +31,12 @@ ImageElement& addToken(DisplayObject& parent, std::string name, Rect rect, std::
     // The token's colour is the taker's, pure red or blue as the rules say:
     // white on either is faint, so the number sits on a dark disc of its own
     // and the colour shows as the ring around it.
+    // Pure blue on the night blue is too faint an edge to see a token by: a
+    // light ring just outside each one shows where it is, whatever its colour.
+    constexpr float edge = 3;
+    token.add<DisplayObject>(token.name() + "Borde",
+                             Rect{-edge, -edge, rect.w + 2 * edge, rect.h + 2 * edge},
+                             kit::ring(theme::textMuted, edge));
     const float disc = rect.w * 0.66f;
     token.add<DisplayObject>(token.name() + "Fondo",
                              Rect{(rect.w - disc) / 2, (rect.h - disc) / 2, disc, disc},

@@ -227,6 +227,8 @@ test('the manifest, the icons, the number pad and the safe area of a phone', asy
     'the icons for the mask are not drawn for it alone');
   assert.ok(manifest.shortcuts.length >= 3);
 
+  const viewport = fs.readFileSync(path.join(site, 'index.html'), 'utf8').match(/name="viewport" content="([^"]*)"/)[1];
+  assert.ok(!/user-scalable=no|maximum-scale/.test(viewport), `zoom is blocked: ${viewport}`);
   // A phone with a camera's cut-out at its top and a bar at its bottom.
   const {page, context, errors} = await open({viewport: {width: 360, height: 640, deviceScaleFactor: 2,
     isMobile: true, hasTouch: true}, userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile'});
@@ -244,6 +246,10 @@ test('the manifest, the icons, the number pad and the safe area of a phone', asy
     assert.ok(JSON.parse(await page.evaluate(() => JSON.stringify(window.quince.games())))
       .some((g) => g.scene === scene), `the shortcut ${shortcut.name} opens no game`);
   }
+  // A player who asked for less motion gets no blinking.
+  assert.equal((await page.evaluate(() => window.quince.overlay())).still, false);
+  await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+  await page.waitForFunction(() => window.quince.overlay().still === true, {timeout: 5000});
   // The code breaker asks a phone for its number pad; the menu for nothing.
   await page.evaluate(() => { window.quince.press('Numero4'); window.quince.frame(); });
   await settle(page);
