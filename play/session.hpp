@@ -116,7 +116,7 @@ public:
     // a game, two while its rules are open (back closes them first). A page
     // keeps as many history entries, for the back gesture.
     int backSteps() const;
-    // What the note under the top bar says while it shows ("" when hidden).
+    // What the note over the screen's title says while it shows ("" when hidden).
     std::string note() const;
 
     // The computer as a player: side 1 (who moves first when the scene opens)

@@ -323,7 +323,7 @@
     // What the play layer draws over the scene: the buttons a hint, the
     // computer's last press and the keyboard's ring are on.
     overlay: () => JSON.parse(api.overlay()),
-    // What the note under the top bar says while it shows ('' when hidden).
+    // What the note over the screen's title says while it shows ('' when hidden).
     note: () => api.note(),
     settled: () => new Promise((resolve) => {
       const check = () => (api.searching() === 0 ? resolve() : setTimeout(check, 10));
@@ -359,7 +359,9 @@
     const still = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
     if (still) {
       api.reduceMotion(still.matches ? 1 : 0);
-      still.addEventListener('change', () => { api.reduceMotion(still.matches ? 1 : 0); forceDraw = true; wake(); });
+      const changed = () => { api.reduceMotion(still.matches ? 1 : 0); forceDraw = true; wake(); };
+      if (still.addEventListener) still.addEventListener('change', changed);
+      else if (still.addListener) still.addListener(changed);
     }
     // A reload keeps the entry the page was at: back to the first of its own.
     entries = history.state && typeof history.state.quince === 'number' ? history.state.quince : 0;
@@ -375,7 +377,8 @@
   const bar = document.getElementById('loaded');
   function fetchCode() {
     return fetch('quince.wasm', {credentials: 'same-origin'}).then((response) => {
-      if (!response.ok || !response.body || !codeBytes || !bar) return response;
+      if (!response.ok || !response.body || !codeBytes || !bar || typeof TransformStream !== 'function')
+        return response;
       let got = 0;
       const counted = response.body.pipeThrough(new TransformStream({
         transform(chunk, out) {
@@ -393,10 +396,16 @@
     locateFile: (path) => path,
     instantiateWasm: (imports, done) => {
       if (!code) return false; // emscripten's own way, then
-      code.then((response) => WebAssembly.instantiateStreaming(response, imports)
-        .catch(() => fetch('quince.wasm').then((r) => r.arrayBuffer())
-          .then((bytes) => WebAssembly.instantiate(bytes, imports))))
-        .then((made) => done(made.instance, made.module));
+      const whole = () => fetch('quince.wasm').then((r) => r.arrayBuffer())
+        .then((bytes) => WebAssembly.instantiate(bytes, imports));
+      code.then((response) => (WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(response, imports) : whole()))
+        .catch(whole)
+        .then((made) => done(made.instance, made.module))
+        .catch(() => {
+          const words = document.querySelector('#loading .words');
+          if (words) words.textContent = 'No se pudo cargar Quince: vuelve a cargar la p\u00e1gina';
+        });
       return {};
     },
     onRuntimeInitialized: () => {
@@ -432,36 +441,52 @@
     .then(() => { fontsReady = true; start(); });
 
   // A new version found by the service worker is offered, and taken only when
-  // the player taps the offer, between two moves: the game on show is saved
-  // after every move, and the new page opens it again (reopen, below).
-  function offerUpdate(waiting) {
-    let offer = document.getElementById('update');
-    if (offer) return;
-    offer = document.createElement('button');
+  // the player taps the offer and no search is running: the game on show is
+  // saved after every move, and the new page opens it again (reopen, below).
+  // The offer can be put away; the next visit makes it again.
+  let switching = false;
+  const settledThen = (then) => {
+    if (api.searching && api.searching() !== 0) return setTimeout(() => settledThen(then), 50);
+    then();
+  };
+  function offerUpdate(registration) {
+    if (document.getElementById('update')) return;
+    const offer = document.createElement('div');
     offer.id = 'update';
-    offer.type = 'button';
-    offer.textContent = 'Hay una versi\u00f3n nueva: toca para actualizar';
-    offer.addEventListener('click', () => {
-      offer.disabled = true;
-      const go = () => {
-        if (api.searching && api.searching() !== 0) return setTimeout(go, 50);
+    const take = document.createElement('button');
+    take.type = 'button';
+    take.className = 'take';
+    take.textContent = 'Hay una versi\u00f3n nueva: toca para actualizar';
+    const later = document.createElement('button');
+    later.type = 'button';
+    later.className = 'later';
+    later.textContent = '\u00d7';
+    later.setAttribute('aria-label', 'M\u00e1s tarde');
+    take.addEventListener('click', () => {
+      take.disabled = true;
+      settledThen(() => {
+        // The version waiting now, which may be newer than the one first
+        // offered; none when another tab took it already, and then this
+        // page is served by it and only has to load again.
+        const waiting = registration.waiting;
         switching = true;
-        waiting.postMessage('quince-switch');
-      };
-      go();
+        if (waiting) waiting.postMessage('quince-switch');
+        else location.reload();
+      });
     });
+    later.addEventListener('click', () => offer.remove());
+    offer.append(take, later);
     document.body.appendChild(offer);
   }
-  let switching = false;
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     navigator.serviceWorker.addEventListener('controllerchange', () => {
-      if (switching) location.reload();
+      if (switching) settledThen(() => location.reload());
     });
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js').then((registration) => {
         // Only a page that an older version serves has anything to switch from.
         const offer = () => {
-          if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration.waiting);
+          if (registration.waiting && navigator.serviceWorker.controller) offerUpdate(registration);
         };
         offer();
         registration.addEventListener('updatefound', () => {
@@ -492,6 +517,7 @@
     }
     if (!scene || scene === 'Intro' || !JSON.parse(api.games()).some((g) => g.scene === scene)) return;
     api.command('load ' + scene);
+    api.command('frame');
     if (entries > 1 && view.rules && api.backSteps() === 1) api.command('press Informacion');
   }
 })();

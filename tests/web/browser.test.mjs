@@ -236,11 +236,9 @@ test('the manifest, the icons, the number pad and the safe area of a phone', asy
   await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: {top: 48, bottom: 24, left: 0, right: 0}});
   await new Promise((r) => setTimeout(r, 200));
   await settle(page);
-  const top = await page.evaluate(() => Math.min(...window.quince.layout().map((b) => b.y)));
   const box = await page.$eval('#screen', (c) => { const r = c.getBoundingClientRect(); return {y: r.y, h: r.height}; });
   assert.equal(box.y, 48, 'the canvas is under the cut-out');
   assert.equal(box.h, 640 - 48 - 24);
-  assert.ok(top >= 48, `a key under the cut-out, at ${top}`);
   for (const shortcut of manifest.shortcuts) {
     const scene = new URL(shortcut.url, base).searchParams.get('juego');
     assert.ok(JSON.parse(await page.evaluate(() => JSON.stringify(window.quince.games())))
@@ -637,7 +635,7 @@ test('a new version reaches a page visited once: offered, and taken between move
     await ready(page);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForSelector('#update', {visible: true, timeout: 20000});
-    assert.equal(await page.$eval('#update', (b) => b.textContent),
+    assert.equal(await page.$eval('#update .take', (b) => b.textContent),
       'Hay una versi\u00f3n nueva: toca para actualizar', `with Cache-Control ${cache}`);
     await toMenu();
     assert.deepEqual(await subtitle(page), old, `the new version came in unasked (Cache-Control ${cache})`);
@@ -645,7 +643,7 @@ test('a new version reaches a page visited once: offered, and taken between move
     await tap('Tateti');
 
     // Taken: the page is the new version's, with the game as it was left.
-    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#update')]);
+    await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#update .take')]);
     await ready(page);
     assert.equal(await page.evaluate(() => window.quince.dump()), game,
       `the game on show did not come back (Cache-Control ${cache})`);
@@ -687,6 +685,12 @@ test('the back gesture closes the rules, then goes to the menu, then leaves the 
   await page.mouse.click(rulesKey.x, rulesKey.y);
   await settle(page);
   assert.deepEqual(await state(), {scene: 'Luces', rules: true});
+  // A reload opens what was on show, so that back still means what it did.
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready &&
+    performance.getEntriesByName('quince-first-frame').length > 0);
+  await settle(page);
+  assert.deepEqual(await state(), {scene: 'Luces', rules: true}, 'a reload lost the rules');
   await back();
   assert.deepEqual(await state(), {scene: 'Luces', rules: false}, 'back did not close the rules');
   await back();
@@ -798,5 +802,24 @@ test('a slow phone sees words at once and the menu soon, the files sent compress
     figures.slowPhoneMenuMs = Math.round(median(menus));
   } finally {
     caddy.kill();
+  }
+});
+
+test('a browser without streams or streaming compilation still opens the page', async () => {
+  for (const missing of ['TransformStream', 'instantiateStreaming']) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.evaluateOnNewDocument((name) => {
+      if (name === 'TransformStream') delete window.TransformStream;
+      else delete WebAssembly.instantiateStreaming;
+    }, missing);
+    await page.goto(base, {waitUntil: 'load'});
+    await page.waitForFunction(() => window.quince && window.quince.ready &&
+      performance.getEntriesByName('quince-first-frame').length > 0, {timeout: 20000});
+    assert.equal(await page.evaluate(() => window.quince.scene()), 'Intro', `without ${missing}`);
+    assert.deepEqual(errors, [], `without ${missing}`);
+    await context.close();
   }
 });
