@@ -344,6 +344,11 @@ void Session::storageChanged(std::string_view name) {
     }
 }
 
+std::vector<const DisplayObject*> Session::keyboardOrder() {
+    followScene();
+    return host_.scene() ? reachable(*host_.scene()) : std::vector<const DisplayObject*>{};
+}
+
 int Session::backSteps() const {
     const Scene* scene = host_.scene();
     if (!scene || scene->name() == menuScene)

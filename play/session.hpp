@@ -112,6 +112,9 @@ public:
     // a game whose save another window took says at once that it can no
     // longer be saved here, rather than at its next move.
     void storageChanged(std::string_view name);
+    // What a keyboard reaches, in the order its ring goes: the visible
+    // buttons and the text field, rows from the top, left to right.
+    std::vector<const DisplayObject*> keyboardOrder();
     // How many steps back lead out of the app: none from the menu, one from
     // a game, two while its rules are open (back closes them first). A page
     // keeps as many history entries, for the back gesture.

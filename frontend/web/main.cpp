@@ -17,12 +17,14 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quince::web {
@@ -222,7 +224,95 @@ public:
         return out + "]";
     }
 
+    // The scene as assistive technology reads it: what the keyboard reaches,
+    // in its order, each with a name and where it is in CSS pixels, and the
+    // lines to announce (the note, else the game's texts that say how it
+    // stands: whose turn, who won).
+    std::string readable(double pixelRatio) {
+        const play::Viewport view = play::Viewport::fit(width_, height_);
+        const float ratio = static_cast<float>(pixelRatio > 0 ? pixelRatio : 1);
+        std::string out = "{\"items\": [";
+        bool first = true;
+        for (const DisplayObject* e : session_->keyboardOrder()) {
+            const bool field = e->kind() == ElementKind::Input;
+            const std::string name =
+                field ? "Tu intento" : spokenName(static_cast<const Button&>(*e), sceneName());
+            const Rect r = view.toPixels(e->bounds());
+            out += first ? "" : ", ";
+            first = false;
+            out +=
+                "{\"op\": " +
+                json::quote(field ? std::string() : static_cast<const Button*>(e)->operation()) +
+                ", \"name\": " + json::quote(name) + ", \"field\": " + (field ? "true" : "false") +
+                ", \"x\": " + json::number(r.x / ratio) + ", \"y\": " + json::number(r.y / ratio) +
+                ", \"w\": " + json::number(r.w / ratio) + ", \"h\": " + json::number(r.h / ratio) +
+                "}";
+        }
+        std::string live = session_->note();
+        if (live.empty() && host_->scene()) {
+            // The words of every field on show (a turn line, a banner with
+            // its message), once each.
+            std::vector<const TextLabel*> said;
+            for (const Field& f : host_->scene()->fields()) {
+                if (!f.element->visible())
+                    continue;
+                forEachElement(*f.element, [&](const DisplayObject& e) {
+                    if (e.kind() != ElementKind::Text || !e.visible())
+                        return;
+                    const auto* label = static_cast<const TextLabel*>(&e);
+                    const std::string& text = label->text();
+                    // A count alone says nothing without what it counts.
+                    if (text.find_first_not_of("0123456789 ") == std::string::npos ||
+                        std::find(said.begin(), said.end(), label) != said.end())
+                        return;
+                    said.push_back(label);
+                    live += (live.empty() ? "" : ". ") + text;
+                });
+            }
+        }
+        return out + "], \"live\": " + json::quote(live) + "}";
+    }
+    bool activate(std::string_view operation) {
+        return session_->press(operation) == Host::Press::Done;
+    }
+
 private:
+    // A button's name for a screen reader: its caption, in words where the
+    // caption is a sign, or what it stands for on a board.
+    static std::string spokenName(const Button& b, std::string_view scene) {
+        std::string caption = b.caption;
+        std::replace(caption.begin(), caption.end(), '\n', ' ');
+        static const std::pair<std::string_view, std::string_view> signs[] = {
+            {"\u2039", "Volver al men\u00fa"},
+            {"\u2039 Men\u00fa", "Volver al men\u00fa"},
+            {"?", "Pista"},
+            {"\u2026", "Pista: pensando"},
+            {"\u21b6", "Deshacer"},
+            {"\u21b7", "Rehacer"},
+            {"\u266a s\u00ed", "Sonido: s\u00ed"},
+            {"\u266a no", "Sonido: no"}};
+        for (const auto& [sign, words] : signs) {
+            if (caption == sign)
+                return std::string(words);
+        }
+        if (!caption.empty())
+            return caption;
+        // Uncaptioned keys are the boards' cells, numbered by their operation.
+        const std::string& op = b.operation();
+        const auto digits = op.find_first_of("0123456789");
+        const std::string number = digits == std::string::npos ? "" : op.substr(digits);
+        const std::string stem = op.substr(0, digits);
+        if (stem == "circulo" || stem == "cruz")
+            return "Casilla " + number;
+        if (stem == "apreta" && !number.empty() && scene == "CuLinea")
+            return "Columna " + std::to_string(std::stoi(number) + 1);
+        if (stem == "apreta" && !number.empty())
+            return "Hueco " + number;
+        if (stem == "Boton")
+            return "Luz " + number;
+        return "Bot\u00f3n " + op;
+    }
+
     // The cues since the last frame, the latest of them heard, as the app
     // plays them; none on a test's simulated clock, or with the sound off.
     void sound() {
@@ -364,6 +454,13 @@ EMSCRIPTEN_KEEPALIVE const char* quince_overlay() {
 }
 EMSCRIPTEN_KEEPALIVE void quince_storage_changed(const char* key) {
     page().storageChanged(key);
+}
+EMSCRIPTEN_KEEPALIVE const char* quince_readable(double pixelRatio) {
+    scratch() = page().readable(pixelRatio);
+    return scratch().c_str();
+}
+EMSCRIPTEN_KEEPALIVE int quince_activate(const char* operation) {
+    return page().activate(operation) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE void quince_reduce_motion(int on) {
     page().setReducedMotion(on != 0);

@@ -50,6 +50,7 @@
     forceDraw = false;
     followTyping();
     followHistory();
+    followReadable();
     if (drawn && !firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('quince-first-frame');
@@ -62,6 +63,39 @@
     }
     const due = simulated ? -1 : api.nextWake();
     if (due >= 0) wakeTimer = setTimeout(wake, Math.max(1, Math.ceil(due)));
+  }
+
+  // A layer of real buttons over the canvas for assistive technology, one for
+  // each key the keyboard reaches, in its order, named in words; what the game
+  // says of how it stands is announced. Taps go through to the canvas; a
+  // screen reader's activation presses the key as a tap would.
+  const readable = document.getElementById('readable');
+  const spoken = document.getElementById('spoken');
+  let readableShown = '', spokenShown = '';
+  function followReadable() {
+    if (!readable || !api.readable) return;
+    const text = api.readable(ratio);
+    if (text === readableShown) return;
+    readableShown = text;
+    const now = JSON.parse(text);
+    const box = canvas.getBoundingClientRect();
+    readable.replaceChildren(...now.items.filter((item) => !item.field).map((item) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1; // the keyboard has the canvas's own ring
+      b.textContent = item.name;
+      b.dataset.op = item.op;
+      b.style.left = (box.left + item.x) + 'px';
+      b.style.top = (box.top + item.y) + 'px';
+      b.style.width = item.w + 'px';
+      b.style.height = item.h + 'px';
+      b.addEventListener('click', () => { api.activate(item.op); forceDraw = true; wake(); });
+      return b;
+    }));
+    if (spoken && now.live !== spokenShown) {
+      spokenShown = now.live;
+      spoken.textContent = now.live;
+    }
   }
 
   // The back gesture does what Esc does: a game, and its rules open, are
@@ -429,6 +463,8 @@
       api.note = () => M.ccall('quince_note', 'string', [], []);
       api.backSteps = M._quince_back_steps;
       api.reduceMotion = M._quince_reduce_motion;
+      api.readable = (r) => M.ccall('quince_readable', 'string', ['number'], [r]);
+      api.activate = (op) => M.ccall('quince_activate', 'number', ['string'], [op]);
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
       moduleReady = true;
       start();

@@ -823,3 +823,46 @@ test('a browser without streams or streaming compilation still opens the page', 
     await context.close();
   }
 });
+
+test('a screen reader finds every key by name and plays a round of Tatetí with them alone', async () => {
+  const {page, context, errors} = await open();
+  const names = async () => {
+    const tree = await page.accessibility.snapshot({interestingOnly: true});
+    const found = [];
+    const walk = (node) => {
+      if (node.role === 'button') found.push(node.name);
+      for (const child of node.children || []) walk(child);
+    };
+    walk(tree);
+    return found;
+  };
+  // Every key on show is there, with a name, in the keyboard's order.
+  await settle(page);
+  const menu = await names();
+  const cards = await page.evaluate(() => window.quince.games().map((g) => g.caption));
+  for (const caption of cards) assert.ok(menu.includes(caption), `no button for ${caption}`);
+  assert.ok(menu.includes('Sonido: s\u00ed'));
+  const activate = async (name) => {
+    const done = await page.evaluate((n) => {
+      const b = [...document.querySelectorAll('#readable button')].find((x) => x.textContent === n);
+      if (b) b.click(); // as a screen reader's activation does: no pointer at all
+      return Boolean(b);
+    }, name);
+    assert.ok(done, `no button named ${name}`);
+    await settle(page);
+    await new Promise((r) => setTimeout(r, 50));
+  };
+  await activate('Tatet\u00ed');
+  const game = await names();
+  for (const name of ['Volver al men\u00fa', 'Pista', 'Deshacer', 'Rehacer', 'Nueva', 'Casilla 5'])
+    assert.ok(game.includes(name), `no ${name} in ${game.join(', ')}`);
+  assert.ok(game.every((n) => n && !n.startsWith('Bot\u00f3n ')), `a key without a name: ${game.join(', ')}`);
+  for (const cell of [1, 4, 2, 5, 3]) await activate('Casilla ' + cell);
+  await new Promise((r) => setTimeout(r, 200));
+  await settle(page);
+  const said = await page.$eval('#spoken', (s) => s.textContent);
+  assert.match(said, /Ganan los c\u00edrculos/, `the result was not announced: ${said}`);
+  assert.equal(await page.$eval('#spoken', (s) => s.getAttribute('aria-live')), 'polite');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
