@@ -310,6 +310,15 @@ private:
             return "Hueco " + number;
         if (stem == "Boton")
             return "Luz " + number;
+        const auto next = [&] { return std::to_string(std::stoi(number) + 1); };
+        if (stem == "A" && !number.empty())
+            return (scene == "Reversi" ? "Casilla " : "Punto ") + next();
+        if (stem == "AHor" && !number.empty())
+            return "L\u00ednea horizontal " + next();
+        if (stem == "AVer" && !number.empty())
+            return "L\u00ednea vertical " + next();
+        if (stem == "Apreto")
+            return "N\u00famero " + number;
         return "Bot\u00f3n " + op;
     }
 

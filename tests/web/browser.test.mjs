@@ -857,6 +857,16 @@ test('a screen reader finds every key by name and plays a round of Tatetí with 
   for (const name of ['Volver al men\u00fa', 'Pista', 'Deshacer', 'Rehacer', 'Nueva', 'Casilla 5'])
     assert.ok(game.includes(name), `no ${name} in ${game.join(', ')}`);
   assert.ok(game.every((n) => n && !n.startsWith('Bot\u00f3n ')), `a key without a name: ${game.join(', ')}`);
+  // Every game's keys have names in words.
+  for (const scene of await page.evaluate(() => window.quince.games().map((g) => g.scene))) {
+    await page.evaluate((s) => { window.quince.load(s); window.quince.frame(); }, scene);
+    await settle(page);
+    const unnamed = (await names()).filter((n) => !n || n.startsWith('Bot\u00f3n '));
+    assert.deepEqual(unnamed, [], `${scene} has keys without a name`);
+  }
+  await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
+  await settle(page);
+  await activate('Tatet\u00ed');
   for (const cell of [1, 4, 2, 5, 3]) await activate('Casilla ' + cell);
   await new Promise((r) => setTimeout(r, 200));
   await settle(page);
