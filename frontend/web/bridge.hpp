@@ -22,14 +22,14 @@ void quince_clip(float x, float y, float w, float h);
 void quince_unclip();
 void quince_open_url(const char* address);
 
-// Null when there is no such text; the caller frees what it is given.
-char* quince_store_read(const char* key);
 // The sample rate of the page's sound, or 0 while it may not sound (no tap
 // yet, or no Web Audio).
 int quince_audio_rate();
 // Plays `count` mono samples at `rate`, cutting the sound before it.
 void quince_play_sound(const float* samples, int count, int rate);
-// At most the first `length` characters of the text, the same way.
+// At most the first `length` characters of the text (all of it when
+// `length` is negative); null when there is no such text. The caller frees
+// what it is given.
 char* quince_store_read_start(const char* key, int length);
 int quince_store_write(const char* key, const char* text);
 void quince_store_remove(const char* key);

@@ -235,21 +235,8 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
   },
 
-  quince_store_read__deps: ['malloc'],
-  quince_store_read: function (key) {
-    let text = null;
-    try {
-      text = window.localStorage.getItem(UTF8ToString(key));
-    } catch (e) {
-      return 0;
-    }
-    if (text === null) return 0;
-    const size = lengthBytesUTF8(text) + 1;
-    const ptr = _malloc(size);
-    stringToUTF8(text, ptr, size);
-    return ptr;
-  },
-  // A menu looks at the start of every game's save: no more of it crosses over.
+  // A menu looks at the start of every game's save: no more of it crosses
+  // over. A negative length reads the whole text.
   quince_store_read_start__deps: ['malloc'],
   quince_store_read_start: function (key, length) {
     let text = null;
@@ -259,7 +246,7 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     if (text === null) return 0;
-    text = text.slice(0, length);
+    if (length >= 0) text = text.slice(0, length);
     const size = lengthBytesUTF8(text) + 1;
     const ptr = _malloc(size);
     stringToUTF8(text, ptr, size);

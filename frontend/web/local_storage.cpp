@@ -2,30 +2,34 @@
 
 #include "frontend/web/bridge.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace quince::web {
 
-std::optional<std::string> LocalStorage::read(std::string_view name) {
-    char* text = quince_store_read(keyOf(name).c_str());
+namespace {
+
+// Characters, not bytes, when `length` is not negative: at most that many
+// bytes of a text of ours, which is ASCII but for what a player typed.
+std::optional<std::string> readKey(const std::string& key, int length) {
+    char* text = quince_store_read_start(key.c_str(), length);
     if (!text)
         return std::nullopt;
     std::string out = text;
     std::free(text);
+    if (length >= 0 && out.size() > static_cast<std::size_t>(length))
+        out.resize(static_cast<std::size_t>(length));
     return out;
 }
 
+} // namespace
+
+std::optional<std::string> LocalStorage::read(std::string_view name) {
+    return readKey(keyOf(name), -1);
+}
+
 std::optional<std::string> LocalStorage::readStart(std::string_view name, std::size_t bytes) {
-    // Characters, not bytes: at most `bytes` bytes of a text of ours, which is
-    // ASCII but for what a player typed.
-    char* text = quince_store_read_start(keyOf(name).c_str(), static_cast<int>(bytes));
-    if (!text)
-        return std::nullopt;
-    std::string out = text;
-    std::free(text);
-    if (out.size() > bytes)
-        out.resize(bytes);
-    return out;
+    return readKey(keyOf(name), static_cast<int>(std::min<std::size_t>(bytes, maxText)));
 }
 
 bool LocalStorage::write(std::string_view name, std::string_view text) {
