@@ -18,6 +18,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -237,16 +238,19 @@ public:
             const bool field = e->kind() == ElementKind::Input;
             const std::string name =
                 field ? "Tu intento" : spokenName(static_cast<const Button&>(*e), sceneName());
+            const std::string on =
+                field || !static_cast<const Button*>(e)->caption.empty() ? "" : whatIsOn(*e);
             const Rect r = view.toPixels(e->bounds());
             out += first ? "" : ", ";
             first = false;
-            out +=
-                "{\"op\": " +
-                json::quote(field ? std::string() : static_cast<const Button*>(e)->operation()) +
-                ", \"name\": " + json::quote(name) + ", \"field\": " + (field ? "true" : "false") +
-                ", \"x\": " + json::number(r.x / ratio) + ", \"y\": " + json::number(r.y / ratio) +
-                ", \"w\": " + json::number(r.w / ratio) + ", \"h\": " + json::number(r.h / ratio) +
-                "}";
+            out += "{\"op\": " +
+                   json::quote(field ? std::string() : static_cast<const Button*>(e)->operation()) +
+                   ", \"name\": " + json::quote(on.empty() ? name : name + ": " + on) +
+                   ", \"field\": " + (field ? "true" : "false") +
+                   ", \"x\": " + json::number(r.x / ratio) +
+                   ", \"y\": " + json::number(r.y / ratio) +
+                   ", \"w\": " + json::number(r.w / ratio) +
+                   ", \"h\": " + json::number(r.h / ratio) + "}";
         }
         std::string live = session_->note();
         if (live.empty() && host_->scene()) {
@@ -277,6 +281,35 @@ public:
     }
 
 private:
+    // What a board's cell shows, by the names of the game's fields drawn on
+    // it ("circulo", "cruz"): a player who cannot see the board hears what
+    // is on each cell.
+    std::string whatIsOn(const DisplayObject& cell) const {
+        const Rect c = cell.bounds();
+        std::vector<std::string> seen;
+        for (const Field& f : host_->scene()->fields()) {
+            const DisplayObject& e = *f.element;
+            const bool drawn = e.look.shape != Shape::None || e.kind() == ElementKind::Image;
+            if (&e == &cell || e.kind() == ElementKind::Button || e.kind() == ElementKind::Input ||
+                !e.visible() || !drawn)
+                continue;
+            const Rect r = e.bounds();
+            const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+            if (x < c.x || x >= c.x + c.w || y < c.y || y >= c.y + c.h ||
+                r.w * r.h > c.w * c.h * 1.5f)
+                continue;
+            std::string word = f.name.substr(0, f.name.find('['));
+            std::transform(word.begin(), word.end(), word.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            if (std::find(seen.begin(), seen.end(), word) == seen.end())
+                seen.push_back(word);
+        }
+        std::string out;
+        for (const std::string& word : seen)
+            out += (out.empty() ? "" : ", ") + word;
+        return out;
+    }
+
     // A button's name for a screen reader: its caption, in words where the
     // caption is a sign, or what it stands for on a board.
     static std::string spokenName(const Button& b, std::string_view scene) {

@@ -867,7 +867,12 @@ test('a screen reader finds every key by name and plays a round of Tatetí with 
   await page.evaluate(() => { window.quince.load('Intro'); window.quince.frame(); });
   await settle(page);
   await activate('Tatet\u00ed');
-  for (const cell of [1, 4, 2, 5, 3]) await activate('Casilla ' + cell);
+  // Each cell says what is on it, so that the board can be played unseen.
+  await activate('Casilla 1');
+  const after = await names();
+  assert.ok(after.includes('Casilla 1: circulo'), `a taken cell says nothing: ${after.join(', ')}`);
+  assert.ok(after.includes('Casilla 4'));
+  for (const cell of ['4', '2', '5', '3']) await activate('Casilla ' + cell);
   await new Promise((r) => setTimeout(r, 200));
   await settle(page);
   const said = await page.$eval('#spoken', (s) => s.textContent);
