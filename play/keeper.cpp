@@ -3,6 +3,7 @@
 #include "games/registry.hpp"
 #include "shell/random.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -287,35 +288,27 @@ void Keeper::takeOverShared() {
         markLastPlayed(saved->scene);
 }
 
-bool Keeper::hasSave(std::string_view scene) {
-    const std::optional<std::string> start =
-        storage_->readStart(saveName(scene), Storage::startBytes);
-    const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
-    return head && head->scene == scene;
-}
-
-std::vector<std::string> Keeper::savedScenes() {
-    std::vector<std::string> scenes;
+Keeper::Offers Keeper::offers() {
+    Offers offers;
     if (!storage_)
-        return scenes;
+        return offers;
     takeOverShared();
     for (const GameEntry& row : gameTable()) {
-        if (row.column != MenuColumn::None && hasSave(row.scene))
-            scenes.emplace_back(row.scene);
+        if (row.column == MenuColumn::None)
+            continue;
+        const std::optional<std::string> start =
+            storage_->readStart(saveName(row.scene), Storage::startBytes);
+        const std::optional<SaveHead> head = start ? saveHead(*start) : std::nullopt;
+        if (head && head->scene == row.scene)
+            offers.saved.emplace_back(row.scene);
     }
-    return scenes;
-}
-
-std::optional<std::string> Keeper::lastPlayed() {
-    const std::optional<std::string> text =
-        storage_ ? storage_->readStart(lastName, Storage::startBytes) : std::nullopt;
-    if (!text)
-        return std::nullopt;
-    const std::string_view name = std::string_view(*text).substr(0, text->find('\n'));
-    const GameEntry* row = findScene(name);
-    if (!row || row->column == MenuColumn::None || !hasSave(row->scene))
-        return std::nullopt;
-    return std::string(row->scene);
+    if (const std::optional<std::string> text =
+            storage_->readStart(lastName, Storage::startBytes)) {
+        const std::string name = text->substr(0, text->find('\n'));
+        if (std::find(offers.saved.begin(), offers.saved.end(), name) != offers.saved.end())
+            offers.last = name;
+    }
+    return offers;
 }
 
 std::optional<SavedGame> Keeper::take(std::string_view scene) {

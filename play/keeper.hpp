@@ -77,11 +77,15 @@ public:
     // this session: there is none, or it carries a mark of this session's.
     bool mayWrite();
 
-    // The games that have a save in storage, told by its first lines alone:
-    // whether one is sound is known once it is taken.
-    std::vector<std::string> savedScenes();
-    // The game played last, when it still has a save.
-    std::optional<std::string> lastPlayed();
+    // What the menu tells of: the games that have a save in storage, told by
+    // its first lines alone (whether one is sound is known once it is taken),
+    // and of those the one played last.
+    struct Offers {
+        std::vector<std::string> saved;
+        std::optional<std::string> last;
+        bool operator==(const Offers&) const = default;
+    };
+    Offers offers();
     // The stored save of a game, to be resumed, and from now on this
     // session's to write over; none when there is none, and a damaged one is
     // set aside with the reason.
@@ -95,8 +99,6 @@ public:
 
 private:
     void takeOverShared();
-    // The game's save is there, told by its first lines.
-    bool hasSave(std::string_view scene);
     void markLastPlayed(std::string_view scene);
     Storage::MayReplace ours() const;
 

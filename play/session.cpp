@@ -195,13 +195,12 @@ void Session::askBeforeNewGame(Scene& scene) {
 // card of its own at the top. Either opens the game, which goes on from its
 // save.
 void Session::offerResume(Scene& menu) {
-    menuOffers_ = offers();
-    for (const std::string& scene : keeper_.savedScenes()) {
+    menuOffers_ = keeper_.offers();
+    for (const std::string& scene : menuOffers_.saved) {
         if (const GameEntry* row = findScene(scene))
             markResumable(menu, row->operation);
     }
-    const std::optional<std::string> last = keeper_.lastPlayed();
-    const GameEntry* row = last ? findScene(*last) : nullptr;
+    const GameEntry* row = menuOffers_.last ? findScene(*menuOffers_.last) : nullptr;
     if (!row)
         return;
     addResumeCard(menu, "Seguir: " + std::string(row->caption))
@@ -315,13 +314,6 @@ void Session::saveIfChanged() {
     saveFailed_ = !saved;
 }
 
-std::string Session::offers() {
-    std::string out = keeper_.lastPlayed().value_or("") + ":";
-    for (const std::string& scene : keeper_.savedScenes())
-        out += " " + scene;
-    return out;
-}
-
 void Session::storageChanged(std::string_view name) {
     followScene();
     const Scene* scene = host_.scene();
@@ -330,7 +322,7 @@ void Session::storageChanged(std::string_view name) {
     // Made again only when what it tells of changed: every move another tab
     // makes is a change of storage, and the menu would lose its ring to it.
     if (scene->name() == menuScene) {
-        if (offers() != menuOffers_) {
+        if (keeper_.offers() != menuOffers_) {
             host_.load(menuScene);
             followScene();
         }

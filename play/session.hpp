@@ -200,8 +200,6 @@ private:
     bool onNote(Point p) const;
     bool rulesShown() const;
     void offerResume(Scene& menu);
-    // The saved games, and the one played last, as the menu would tell of them.
-    std::string offers();
     void startResume(SavedGame saved, bool fromStorage);
     // Trades the game on show for the one "Nueva" replaced, or back.
     bool swapGames();
@@ -252,7 +250,7 @@ private:
     bool otherIsNewer_ = false;
     bool swapping_ = false;
     std::int64_t askedUntil_ = 0; // "Nueva" pressed once, and asked about
-    std::string menuOffers_;      // the saved games the menu on show tells of
+    Keeper::Offers menuOffers_;   // what the menu on show tells of
     std::string resumeProblem_;
     std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
     bool reloading_ = false;                 // and it is being made

@@ -177,6 +177,7 @@ PlainFile readPlainFile(const std::filesystem::path& path, std::size_t cap, bool
 }
 
 bool FolderStorage::leftAlone(std::string_view name) const {
+    const std::lock_guard lock(leftAloneMutex_);
     return std::find(leftAlone_.begin(), leftAlone_.end(), name) != leftAlone_.end();
 }
 
@@ -207,6 +208,7 @@ std::optional<std::string> FolderStorage::readFile(std::string_view name, std::s
     }
     std::fprintf(stderr, "quince: %s %s; it is left as it is, and nothing is kept there\n",
                  shown(pathOf(name)).c_str(), file.problem.c_str());
+    const std::lock_guard lock(leftAloneMutex_);
     leftAlone_.emplace_back(name);
     return std::nullopt;
 }
@@ -345,35 +347,26 @@ void BackgroundStorage::flush() {
     changed_.wait(lock, [&] { return queue_.empty() && !current_; });
 }
 
-std::optional<std::string> BackgroundStorage::read(std::string_view name) {
-    {
-        const std::lock_guard lock(mutex_);
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-            if (it->name == name)
-                return it->text;
-        }
-        if (current_ && current_->name == name)
-            return current_->text;
+std::optional<std::optional<std::string>> BackgroundStorage::pending(std::string_view name) {
+    const std::lock_guard lock(mutex_);
+    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+        if (it->name == name)
+            return it->text;
     }
-    // Another name's write may be going out: this waits for it, rarely.
-    const std::lock_guard innerLock(innerMutex_);
+    if (current_ && current_->name == name)
+        return current_->text;
+    return std::nullopt;
+}
+
+std::optional<std::string> BackgroundStorage::read(std::string_view name) {
+    if (std::optional<std::optional<std::string>> text = pending(name))
+        return *text;
     return inner_.read(name);
 }
 
 std::optional<std::string> BackgroundStorage::readStart(std::string_view name, std::size_t bytes) {
-    {
-        const std::lock_guard lock(mutex_);
-        const auto start = [&](const std::optional<std::string>& text) {
-            return text ? std::optional<std::string>(text->substr(0, bytes)) : std::nullopt;
-        };
-        for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-            if (it->name == name)
-                return start(it->text);
-        }
-        if (current_ && current_->name == name)
-            return start(current_->text);
-    }
-    const std::lock_guard innerLock(innerMutex_);
+    if (std::optional<std::optional<std::string>> text = pending(name))
+        return *text ? std::optional<std::string>(text->value().substr(0, bytes)) : std::nullopt;
     return inner_.readStart(name, bytes);
 }
 

@@ -116,6 +116,9 @@ private:
     std::filesystem::path folder_;
     bool complained_ = false;  // one line on a failing disk, not one a step
     bool toldNotOurs_ = false; // and one on a save another window took
+    // The names left alone are noted by a reader and a writer alike, which
+    // may be two threads (BackgroundStorage reads beside its writes).
+    mutable std::mutex leftAloneMutex_;
     std::vector<std::string> leftAlone_;
 };
 
@@ -123,8 +126,10 @@ private:
 // so that a move never waits for a file to be written and synced. The latest
 // text for a name is what goes out (one a step behind is dropped unwritten),
 // and reading a name gives what was last written to it, gone out or not.
-// A failed write is reported by the answer to the next write of that name. What is pending goes
-// out before the object is gone.
+// A read never waits for a write of another name going out: the inner
+// storage is read beside its writes, as FolderStorage allows (a file is only
+// ever replaced whole). A failed write is reported by the answer to the next
+// write of that name. What is pending goes out before the object is gone.
 class BackgroundStorage : public Storage {
 public:
     explicit BackgroundStorage(Storage& inner);
@@ -154,10 +159,13 @@ private:
     };
     void run();
     bool queue(Pending pending);
+    // The text last asked for under a name and not yet gone out (none within:
+    // its removal), or nothing when none is pending.
+    std::optional<std::optional<std::string>> pending(std::string_view name);
 
     Storage& inner_;
     std::mutex mutex_;      // the queue and what is known of it
-    std::mutex innerMutex_; // the inner storage, one caller at a time
+    std::mutex innerMutex_; // the inner storage's writes and settings aside, one at a time
     std::condition_variable changed_;
     std::vector<Pending> queue_;
     std::optional<Pending> current_;            // going out now

@@ -216,22 +216,28 @@ TEST(BackgroundStorage, WritesGoOutBesideTheCallerAndNoneIsLost) {
         std::condition_variable opened;
         bool open = false;
         bool fail = false;
+        std::mutex data; // read beside the writes, as a folder is
         std::map<std::string, std::string> texts;
         std::vector<std::string> written;
         std::optional<std::string> read(std::string_view name) override {
+            const std::lock_guard lock(data);
             const auto it = texts.find(std::string(name));
             return it == texts.end() ? std::nullopt : std::optional(it->second);
         }
         bool write(std::string_view name, std::string_view text) override {
             std::unique_lock lock(mutex);
             opened.wait(lock, [&] { return open; });
+            const std::lock_guard guard(data);
             written.emplace_back(text);
             if (fail)
                 return false;
             texts[std::string(name)] = text;
             return true;
         }
-        void remove(std::string_view name) override { texts.erase(std::string(name)); }
+        void remove(std::string_view name) override {
+            const std::lock_guard lock(data);
+            texts.erase(std::string(name));
+        }
         void setAside(std::string_view, std::string_view) override {}
         void letGo() {
             {
@@ -251,6 +257,13 @@ TEST(BackgroundStorage, WritesGoOutBesideTheCallerAndNoneIsLost) {
         storage.remove("ajustes.txt");
         EXPECT_TRUE(storage.write("ajustes.txt", "sonido 0\n"));
         EXPECT_TRUE(held.written.empty()) << "a write waited for the disk";
+        // A name with nothing pending is read from the storage itself, at
+        // once, while another name's write is held going out: the menu reads
+        // every game's save just as the game left is being written.
+        held.texts["partida-Luces.txt"] = "luces";
+        EXPECT_EQ(storage.read("partida-Luces.txt"), "luces");
+        EXPECT_EQ(storage.readStart("partida-Luces.txt", 3), "luc");
+        EXPECT_FALSE(storage.readStart("partida-Tateti.txt", 3));
         held.letGo();
         storage.flush();
         EXPECT_EQ(held.texts["partida.txt"], "three");
