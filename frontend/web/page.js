@@ -49,8 +49,12 @@
     const drawn = api.frame(canvas.width, canvas.height, simulated ? 0 : 1, forceDraw ? 1 : 0);
     forceDraw = false;
     followTyping();
-    followHistory();
-    followReadable();
+    // What the history and the readable layer follow shows on screen: a
+    // frame that drew nothing changed neither.
+    if (drawn) {
+      followHistory();
+      followReadable();
+    }
     if (drawn && !firstFrameMarked) {
       firstFrameMarked = true;
       performance.mark('quince-first-frame');
