@@ -649,25 +649,24 @@ TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
         play::FolderStorage folderA(dir), folderB(dir);
         play::BackgroundStorage diskA(folderA), diskB(folderB);
         Restart a(diskA), b(diskB);
+        // A press in a window, its frame, and the writes it made gone out.
+        const auto move = [&](Restart& w, const char* op) {
+            w.session.press(op);
+            w.session.frame();
+            (&w == &a ? diskA : diskB).flush();
+        };
         // Both open Tatetí with no save yet: the first to write keeps it.
         a.session.press("Tateti");
         b.session.press("Tateti");
-        a.session.press("circulo5");
-        a.session.frame();
-        diskA.flush();
+        move(a, "circulo5");
         const std::vector<std::int32_t> gameOfA = a.host.scene()->gameState();
         EXPECT_EQ(stored("Tateti"), gameOfA);
-        for (const char* cell : {"circulo1", "circulo2"}) {
-            b.session.press(cell);
-            b.session.frame();
-            diskB.flush();
-        }
+        for (const char* cell : {"circulo1", "circulo2"})
+            move(b, cell);
         EXPECT_EQ(stored("Tateti"), gameOfA) << "the second window wrote over the first's game";
         EXPECT_TRUE(says(b)) << "the second window did not say it cannot save";
         EXPECT_FALSE(says(a));
-        a.session.press("circulo9");
-        a.session.frame();
-        diskA.flush();
+        move(a, "circulo9");
         EXPECT_EQ(stored("Tateti"), a.host.scene()->gameState())
             << "the first window lost its save";
         b.session.key(play::Key::Back);
@@ -677,34 +676,21 @@ TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
         EXPECT_FALSE(stored("Tateti").empty()) << "leaving lost the game";
 
         // Both resume it: the first to move takes it on, the other is told.
-        b.session.press("Tateti");
-        b.session.frame();
-        a.session.press("Tateti");
-        a.session.frame();
+        move(b, "Tateti");
+        move(a, "Tateti");
         EXPECT_EQ(a.dump(), b.dump());
-        b.session.press("circulo1");
-        b.session.frame();
-        diskB.flush();
-        a.session.press("circulo2");
-        a.session.frame();
-        diskA.flush();
-        a.session.press("circulo3");
-        a.session.frame();
+        move(b, "circulo1");
+        move(a, "circulo2");
+        move(a, "circulo3");
         EXPECT_EQ(stored("Tateti"), b.host.scene()->gameState());
         EXPECT_TRUE(says(a));
         // A takes it up again as B left it, and is told again when B moves first.
         a.session.key(play::Key::Back);
-        a.session.press("Tateti");
-        a.session.frame();
+        move(a, "Tateti");
         EXPECT_FALSE(says(a));
-        b.session.press("circulo3");
-        b.session.frame();
-        diskB.flush();
-        a.session.press("circulo4");
-        a.session.frame();
-        diskA.flush();
-        a.session.press("circulo7");
-        a.session.frame();
+        move(b, "circulo3");
+        move(a, "circulo4");
+        move(a, "circulo7");
         EXPECT_EQ(stored("Tateti"), b.host.scene()->gameState());
         EXPECT_TRUE(says(a)) << "a second refusal went unsaid";
 
