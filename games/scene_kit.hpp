@@ -45,6 +45,30 @@ inline TextLabel& addBoldLabel(DisplayObject& parent, std::string name, Rect rec
     return theme::addLabel(parent, std::move(name), rect, text, size, colour, align, bold);
 }
 
+// Edges for what the night-blue palette leaves too faint to find. Cells and
+// holes keep their own fill, so that a held key still darkens as any other:
+// a hole gets a ring in its own edge, seen until a piece covers it; a piece a
+// ring just outside it; a square cell a frame just outside, added to its
+// parent before it so that only the edge shows.
+inline DisplayObject& addRimInside(DisplayObject& disc, float stroke, Colour colour = theme::rim) {
+    return disc.add<DisplayObject>(disc.name() + "Borde", Rect{0, 0, disc.rect.w, disc.rect.h},
+                                   ring(colour, stroke));
+}
+inline DisplayObject& addRingAround(DisplayObject& piece, float stroke,
+                                    Colour colour = theme::rim) {
+    return piece.add<DisplayObject>(
+        piece.name() + "Borde",
+        Rect{-stroke, -stroke, piece.rect.w + 2 * stroke, piece.rect.h + 2 * stroke},
+        ring(colour, stroke));
+}
+inline DisplayObject& addFrameFor(DisplayObject& parent, const std::string& cellName, Rect cell,
+                                  float radius, float stroke) {
+    return parent.add<DisplayObject>(
+        cellName + "Borde",
+        Rect{cell.x - stroke, cell.y - stroke, cell.w + 2 * stroke, cell.h + 2 * stroke},
+        roundedBox(theme::rim, radius + stroke));
+}
+
 // Binds `button` to one operation of a family, under the operation's name.
 template <class G> Button& bindOperation(Button& button, G& game, const Operation<G>& operation) {
     return button.bind(std::string(operation.name),

@@ -26,6 +26,9 @@ inline constexpr Colour redText = Colour::bytes(255, 138, 128, 255);
 inline constexpr Colour winText = Colour::bytes(165, 214, 167, 255);
 inline constexpr Colour sideTwoText = Colour::bytes(255, 158, 158, 255);
 inline constexpr Colour textMutedOnRaised = Colour::bytes(196, 199, 230, 255);
+// The edge of a cell, a hole or a piece whose fill is too near what lies
+// around it to be found by: 3:1 at least on the ground and on both surfaces.
+inline constexpr Colour rim = Colour::bytes(140, 145, 200, 255);
 
 inline constexpr float margin = 32;
 inline constexpr float corner = 24;

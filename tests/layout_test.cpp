@@ -26,6 +26,9 @@ namespace {
 // 720-unit screen, is 88 units; the default window (450 points) asks less.
 constexpr float smallestTarget = 44.0f * Scene::width / 360.0f;
 constexpr double leastContrast = 4.5;
+// What is not words, a board's cells and the pieces on them, asks less: 3:1
+// against what lies around it, by its fill or by an outline.
+constexpr double leastMarkContrast = 3.0;
 
 double channel(float c) {
     return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
@@ -109,10 +112,74 @@ bool fixedColours(const Scene& scene, const DisplayObject& e) {
            (scene.name() == "Papa" && e.name() == "txtTurno");       // blue, red
 }
 
+// Marks that add to another mark and tell nothing of their own: the glow in a
+// lit light, whose yellow says it is lit.
+bool faces(const Scene& scene, const DisplayObject& e) {
+    return scene.name() == "Luces" && e.name().starts_with("brillo");
+}
+
 struct Rules {
     bool playLayer = false; // the play layer's keys rather than the scene's
     bool contrast = false;
+    bool marks = false;
 };
+
+bool strokes(Shape s) {
+    return s == Shape::Ring || s == Shape::Cross || s == Shape::Line;
+}
+
+// A mark is what a player must see to play and that no words name: a key or
+// a cell without a caption, a piece, a ring, a cross, a bar. A text's own
+// backdrop (a disc with the number on it) is judged with the text instead.
+bool isMark(const DisplayObject& e) {
+    if (e.kind() == ElementKind::Button) {
+        // A key with words on it is found by its words.
+        for (const auto& child : e.children())
+            if (child->kind() == ElementKind::Text)
+                return false;
+        return static_cast<const Button&>(e).caption.empty() && fills(e);
+    }
+    if (e.kind() == ElementKind::Image)
+        return fills(e);
+    if (e.kind() != ElementKind::Display || e.look.colour.a == 0)
+        return false;
+    if (strokes(e.look.shape))
+        return true;
+    if (e.look.shape != Shape::Disc)
+        return false;
+    const Rect r = e.bounds();
+    const Point centre{r.x + r.w / 2, r.y + r.h / 2};
+    const auto holds = [&](const DisplayObject* holder) {
+        if (holder)
+            for (const auto& child : holder->children())
+                if (child->kind() == ElementKind::Text && child->bounds().contains(centre))
+                    return true;
+        return false;
+    };
+    return !holds(&e) && !holds(e.parent());
+}
+
+// Where to look for what lies around a mark: under a ring's stroke or a
+// line's or a cross's middle, and just outside anything filled, as a dot may
+// lie under the middle of a piece.
+Point aroundOf(const DisplayObject& e) {
+    const Rect r = e.bounds();
+    if (e.kind() == ElementKind::Display && e.look.shape == Shape::Ring)
+        return {r.x + e.look.stroke / 2, r.y + r.h / 2};
+    if (e.kind() == ElementKind::Display && strokes(e.look.shape))
+        return {r.x + r.w / 2, r.y + r.h / 2};
+    return {r.x - 1, r.y + r.h / 2};
+}
+
+// How a mark stands out from `back`: by its own colour, or by a ring drawn as
+// its edge, just outside or just inside it.
+double markContrast(const DisplayObject& e, Colour back) {
+    double best = contrast(over(fillOf(e), back), back);
+    for (const auto& child : e.children())
+        if (child->visible() && child->look.shape == Shape::Ring && child->look.colour.a > 0)
+            best = std::max(best, contrast(over(child->look.colour, back), back));
+    return best;
+}
 
 void check(const Scene& scene, const std::string& where, std::vector<std::string>& problems,
            Rules rules = {}) {
@@ -138,6 +205,11 @@ void check(const Scene& scene, const std::string& where, std::vector<std::string
                     problems.push_back(id + " caption \"" + b.caption + "\" has contrast " +
                                        std::to_string(contrast(b.captionColour, back)));
             }
+        }
+        if (rules.marks && isMark(e) && !faces(scene, e)) {
+            const Colour back = behind(order, i, aroundOf(e));
+            if (const double ratio = markContrast(e, back); ratio < leastMarkContrast)
+                problems.push_back(id + " stands out by " + std::to_string(ratio));
         }
         if (rules.contrast && e.kind() == ElementKind::Text) {
             const auto& t = static_cast<const TextLabel&>(e);
@@ -213,6 +285,11 @@ TEST_P(Layout, EveryTextStandsOutFromWhatIsBehindIt) {
     EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
+TEST_P(Layout, EveryCellAndPieceStandsOutFromWhatIsAroundIt) {
+    const auto problems = play({.marks = true});
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
 INSTANTIATE_TEST_SUITE_P(CommittedScripts, Layout, ::testing::ValuesIn(scripts()),
                          [](const auto& info) {
                              std::string n = info.param;
@@ -228,7 +305,7 @@ TEST(LayoutAtOpening, EverySceneAndTheMenu) {
         play::Session session(host, platform);
         ASSERT_TRUE(host.load(row.scene));
         host.frame();
-        check(*host.scene(), std::string(row.scene), problems, {.contrast = true});
+        check(*host.scene(), std::string(row.scene), problems, {.contrast = true, .marks = true});
     }
     std::string all;
     for (const auto& p : problems)

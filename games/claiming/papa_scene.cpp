@@ -29,6 +29,10 @@ constexpr float arm = 24;              // half the thickness of each bar
 constexpr float reach = box / 2 - arm; // half the length of each bar
 constexpr float drawnLength = box - 24;
 
+// Faint beside a drawn line, which is white and thicker, yet 3:1 on the
+// ground, so that where a line can go is seen.
+constexpr Colour guide = Colour::bytes(110, 116, 170, 255);
+
 constexpr Rect around(Point middle, float halfWidth, float halfHeight) {
     return {middle.x - halfWidth, middle.y - halfHeight, 2 * halfWidth, 2 * halfHeight};
 }
@@ -52,8 +56,7 @@ DisplayObject& addLine(DisplayObject& board, const std::string& name, Point midd
     kit::bindOperation(button, game, operation);
     kit::bindOperation(button.add<Button>(name + "Cruce", relativeTo(along, across)), game,
                        operation);
-    button.add<DisplayObject>(name + "Guia", relativeTo(along, line),
-                              kit::line(theme::surfaceRaised, 4));
+    button.add<DisplayObject>(name + "Guia", relativeTo(along, line), kit::line(guide, 4));
     return button.add<DisplayObject>(name + "Trazo", relativeTo(along, line),
                                      kit::line(theme::text, 10));
 }

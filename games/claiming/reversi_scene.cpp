@@ -84,6 +84,7 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
         const float x = gap + static_cast<float>(k % 8) * (cell + gap);
         const float y = gap + static_cast<float>(k / 8) * (cell + gap);
         const std::string number = std::to_string(k);
+        kit::addFrameFor(board, "celda" + number, {x, y, cell, cell}, 12, 2);
         auto& button = board.add<Button>("celda" + number, Rect{x, y, cell, cell},
                                          kit::roundedBox(theme::surfaceRaised, 12));
         const Operation<Reversi>& operation = Reversi::cellOperations[k];
@@ -100,7 +101,7 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
         auto& bum = button.add<DisplayObject>("Estalla" + number, Rect{0, 0, cell, cell},
                                               kit::roundedBox(theme::accent, 12));
         bum.add<ImageElement>("Estalla" + number + "Bomba", Rect{9, 9, 56, 56}, "bomba",
-                              colours::white);
+                              theme::textOnAccent);
         bum.setShown(false);
         // Not a field: which of the 64 it is, the banner's text says as well.
         game.Estalla[k] = &bum;

@@ -75,8 +75,9 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
             const Rect place{
                 gap / 2, arrowZone + gap + static_cast<float>(enLineaAltura - 1 - r) * (cell + gap),
                 cell, cell};
-            column.add<DisplayObject>("hueco" + std::to_string(k), place,
-                                      kit::disc(theme::background));
+            kit::addRimInside(column.add<DisplayObject>("hueco" + std::to_string(k), place,
+                                                        kit::disc(theme::background)),
+                              3);
             auto& green =
                 column.add<DisplayObject>("Verde" + std::to_string(k), place, kit::disc(verde));
             green.add<DisplayObject>("marca", Rect{22, 22, cell - 44, cell - 44},
@@ -84,6 +85,8 @@ void layOut(Scene& scene, EnLinea& game, DisplayObject& content) {
             game.Verde[k] = &scene.expose("Verde", k, green);
             auto& red =
                 column.add<DisplayObject>("Rojo" + std::to_string(k), place, kit::disc(rojo));
+            // The red is too near the board's blue to be found by; the green is not.
+            kit::addRingAround(red, 3);
             red.add<DisplayObject>("marca", Rect{26, 26, cell - 52, cell - 52},
                                    kit::cross(rojoMarca, 8));
             game.Rojo[k] = &scene.expose("Rojo", k, red);

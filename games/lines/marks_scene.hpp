@@ -50,8 +50,9 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
     for (std::size_t k = 0; k < Cells; ++k) {
         const float x = gap + static_cast<float>(k % Side) * (cell + gap);
         const float y = gap + static_cast<float>(k / Side) * (cell + gap);
-        auto& button =
-            theme::addButton(board, "celda" + std::to_string(k + 1), {x, y, cell, cell}, "");
+        const std::string name = "celda" + std::to_string(k + 1);
+        kit::addFrameFor(board, name, {x, y, cell, cell}, theme::corner, 3);
+        auto& button = theme::addButton(board, name, {x, y, cell, cell}, "");
         kit::bindOperation(button, game, G::cellOperations[k]);
         const auto marker = [&](std::string_view field, float inset, Look look) -> DisplayObject& {
             return scene.expose(field, k,

@@ -78,6 +78,9 @@ void addBoard(Scene& scene, DisplayObject& todo, MillGame& game) {
                                  kit::disc(boardLine));
 
         auto& rojo = addPiece(point, "fRojo" + number, red);
+        // The dark red is too near the board's blue to be found by; the light
+        // green is not.
+        kit::addRingAround(rojo, 3);
         rojo.add<DisplayObject>("cruz", centred(pieceSize, 30), kit::cross(redMark, 7));
         game.fRojo[k] = &scene.expose("fRojo", k, rojo);
 

@@ -33,10 +33,7 @@ ImageElement& addToken(DisplayObject& parent, std::string name, Rect rect, std::
     // and the colour shows as the ring around it.
     // Pure blue on the night blue is too faint an edge to see a token by: a
     // light ring just outside each one shows where it is, whatever its colour.
-    constexpr float edge = 3;
-    token.add<DisplayObject>(token.name() + "Borde",
-                             Rect{-edge, -edge, rect.w + 2 * edge, rect.h + 2 * edge},
-                             kit::ring(theme::textMuted, edge));
+    kit::addRingAround(token, 3, theme::textMuted);
     const float disc = rect.w * 0.66f;
     token.add<DisplayObject>(token.name() + "Fondo",
                              Rect{(rect.w - disc) / 2, (rect.h - disc) / 2, disc, disc},

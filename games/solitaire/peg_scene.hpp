@@ -82,7 +82,8 @@ void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
             "hoyo" + number, Rect{pad + static_cast<float>(hole.column) * cell,
                                   pad + static_cast<float>(hole.row) * cell, cell, cell});
         kit::bindOperation(button, game, G::holeOperations[i]);
-        centred("fondo" + number, button, 0.42f, kit::disc(theme::background));
+        kit::addRimInside(centred("fondo" + number, button, 0.42f, kit::disc(theme::background)),
+                          cell * 0.04f);
         game.circulos[i] = &scene.expose(
             "circulos", i, centred("circulos" + number, button, 0.70f, kit::disc(theme::accent)));
         game.marcas[i] = &scene.expose(
