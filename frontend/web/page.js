@@ -118,13 +118,19 @@
       viewKept = view;
       try { sessionStorage.setItem(viewKey, view); } catch (e) {}
     }
-    while (entries < want) history.pushState({quince: ++entries}, '');
+    // An entry pushed before the player has touched the page (a game opened
+    // by a launcher's shortcut) is one Chromium's back skips, leaving the
+    // page: it waits for the first tap or key, whose frame pushes it.
+    const touched = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    while (touched && entries < want) history.pushState({quince: ++entries}, '');
     if (want < entries) {
       goingBack = true;
       history.go(want - entries);
       entries = want;
     }
   }
+  for (const kind of ['pointerdown', 'pointerup', 'keydown'])
+    window.addEventListener(kind, () => { if (ready) followHistory(); }, {capture: true, passive: true});
   window.addEventListener('popstate', (event) => {
     const at = event.state && typeof event.state.quince === 'number' ? event.state.quince : 0;
     if (goingBack) {

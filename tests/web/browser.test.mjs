@@ -214,6 +214,13 @@ test('after one visit the page opens with the network off', async () => {
     performance.getEntriesByName('quince-first-frame').length > 0, {timeout: 10000});
   assert.equal(await page.evaluate(() => window.quince.scene()), 'Luces');
   assert.equal(new URL(page.url()).pathname, new URL(base).pathname);
+  // Its history entry waits for the player's first touch: one pushed before
+  // it, the browser's back would skip, leaving the page from the game.
+  assert.equal(await page.evaluate(() => history.state), null);
+  await page.mouse.click(5, 300);
+  await page.waitForFunction(() => history.state && history.state.quince === 1, {timeout: 5000});
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => window.quince.scene() === 'Intro', {timeout: 5000});
   await context.close();
 });
 
