@@ -210,13 +210,22 @@ test('after one visit the page opens with the network off', async () => {
   // A deeper address within the page's scope opens the page, offline too,
   // and a launcher's shortcut opens its game.
   await page.goto(base + 'juegos/viejo/enlace?juego=Luces', {waitUntil: 'load'});
-  await page.waitForFunction(() => window.quince && window.quince.ready &&
-    performance.getEntriesByName('quince-first-frame').length > 0, {timeout: 10000});
-  assert.equal(await page.evaluate(() => window.quince.scene()), 'Luces');
-  assert.equal(new URL(page.url()).pathname, new URL(base).pathname);
-  // Its history entry waits for the player's first touch: one pushed before
-  // it, the browser's back would skip, leaving the page from the game.
-  assert.equal(await page.evaluate(() => history.state), null);
+  // Looked at without a user's gesture, which puppeteer's evaluate lends the
+  // page: the history entry waits for the player's first touch, as one pushed
+  // before it the browser's back would skip, leaving the page from the game.
+  const cdp = await page.createCDPSession();
+  const look = async (expression) => (await cdp.send('Runtime.evaluate',
+    {expression, returnByValue: true, userGesture: false})).result.value;
+  for (let waited = 0; !(await look('!!(window.quince && window.quince.ready && ' +
+    'performance.getEntriesByName("quince-first-frame").length)')); waited += 50) {
+    assert.ok(waited < 10000, 'the page did not open');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  assert.equal(await look('window.quince.scene()'), 'Luces');
+  assert.equal(await look('location.pathname'), new URL(base).pathname);
+  await new Promise((r) => setTimeout(r, 300)); // frames go on: none may push
+  assert.equal(await look('JSON.stringify(history.state)'), 'null');
+  assert.equal(await look('navigator.userActivation.hasBeenActive'), false);
   await page.mouse.click(5, 300);
   await page.waitForFunction(() => history.state && history.state.quince === 1, {timeout: 5000});
   await page.evaluate(() => history.back());
