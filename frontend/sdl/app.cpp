@@ -214,7 +214,8 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         SDL_StopTextInput();
         bool running = true;
         constexpr std::uint32_t frameMs = 16;
-        std::uint64_t shown = 0;
+        play::FrameGate gate;
+        bool afresh = false;
         // After any input, frames go on until one changes nothing (a win shows
         // a frame after its press, and its score a frame later); then the loop
         // sleeps in the event wait until an event comes or something is due
@@ -232,7 +233,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             const Viewport view = Viewport::fit(outputW, outputH);
             const auto handle = [&](const SDL_Event& event) {
                 if (event.type == SDL_WINDOWEVENT)
-                    shown = 0; // exposed, resized or restored: draw afresh
+                    afresh = true; // exposed, resized or restored
                 running = feed.handle(event, view, pixelsPerPoint) && running;
                 followTyping();
                 settling = settleFrames;
@@ -264,12 +265,10 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             // game at rest costs nothing.
             const Scene* scene = host.scene();
             const Interaction interaction = session.overlay();
-            const std::uint64_t look =
-                scene ? SceneRenderer::signature(*scene, outputW, outputH, interaction) : 0;
-            if (scene && look != shown) {
+            if (scene && gate.due(*scene, outputW, outputH, interaction, afresh)) {
+                afresh = false;
                 sceneRenderer.draw(*scene, outputW, outputH, interaction);
                 SDL_RenderPresent(renderer);
-                shown = look;
                 settling = settleFrames;
             } else if (settling > 0) {
                 --settling;

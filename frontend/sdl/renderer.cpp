@@ -1,7 +1,5 @@
 #include "frontend/sdl/renderer.hpp"
 
-#include "shell/theme.hpp"
-
 #include "frontend/sdl/png.hpp"
 
 #include <algorithm>
@@ -76,60 +74,6 @@ void SceneRenderer::forgetText() {
     texts_.clear();
 }
 
-std::uint64_t SceneRenderer::signature(const Scene& scene, int outputWidth, int outputHeight,
-                                       const Interaction& interaction) {
-    // FNV-1a over what drawing reads: visibility, texts (by revision), colours.
-    std::uint64_t hash = 1469598103934665603ULL;
-    const auto mix = [&hash](std::uint64_t value) {
-        hash ^= value;
-        hash *= 1099511628211ULL;
-    };
-    const auto mixColour = [&mix](Colour c) {
-        const SDL_Color b = toSdl(c);
-        mix(static_cast<std::uint64_t>(b.r) << 24 | b.g << 16 | b.b << 8 | b.a);
-    };
-    mix(scene.serial());
-    mix(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.held));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.ringed));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.lastMove));
-    // A caret or a beat shows only on its field or its hint: mixed alone they
-    // would tell apart frames that look the same, and wake the app for them.
-    mix(reinterpret_cast<std::uintptr_t>(interaction.hinted) +
-        (interaction.hinted && interaction.hintPulse));
-    mix(reinterpret_cast<std::uintptr_t>(interaction.typing) +
-        (interaction.typing && interaction.caretOn));
-    forEachElement(scene.root(), [&](const DisplayObject& e) {
-        mix(e.shown());
-        switch (e.kind()) {
-        case ElementKind::Text: {
-            const auto& label = static_cast<const TextLabel&>(e);
-            mix(label.revision());
-            break;
-        }
-        case ElementKind::Input:
-            mix(static_cast<const InputField&>(e).revision());
-            break;
-        case ElementKind::Image:
-            mixColour(static_cast<const ImageElement&>(e).colour());
-            break;
-        case ElementKind::Button: {
-            // The play layer dims its own controls by colour alone.
-            const auto& button = static_cast<const Button&>(e);
-            mixColour(button.look.colour);
-            mixColour(button.captionColour);
-            // The play layer's keys say what they set (who plays, the sound)
-            // by their caption.
-            mix(std::hash<std::string_view>{}(button.caption));
-            break;
-        }
-        case ElementKind::Display:
-            break;
-        }
-    });
-    return hash;
-}
-
 void SceneRenderer::forgetSprites() {
     for (auto& [key, texture] : sprites_) {
         if (texture)
@@ -152,109 +96,24 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
         scene_ = scene.serial();
     }
     const Viewport view = Viewport::fit(outputWidth, outputHeight);
-    if (view.scale != view_.scale) {
+    if (view.scale != scale_) {
         forgetSprites();
         fonts_.closeAll();
+        scale_ = view.scale;
     }
-    view_ = view;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // The bars around the design take the colour of the scene's background.
-    const SDL_Color bars = toSdl(scene.root().look.colour);
-    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    // A plain opaque background has just been painted by the clear.
-    const Look& background = scene.root().look;
-    const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
-    drawElement(scene.root(), interaction, !painted);
-    if (interaction.lastMove)
-        drawRing(*interaction.lastMove, theme::win);
-    if (interaction.hinted && interaction.hintPulse)
-        drawRing(*interaction.hinted, theme::text);
-    if (interaction.ringed)
-        drawRing(*interaction.ringed, theme::accent);
+    play::drawFrame(scene, outputWidth, outputHeight, interaction, *this);
 }
 
-// The keyboard's focus, or the computer's last press: a frame just outside the
-// element, drawn over everything so that nothing on the board can hide it.
-void SceneRenderer::drawRing(const DisplayObject& element, Colour colour) {
-    const SDL_FRect b = toSdl(view_.toPixels(element.bounds()));
-    const float t = std::max(2.0f, 6 * view_.scale), gap = std::max(1.0f, 2 * view_.scale);
-    const SDL_FRect o{b.x - gap - t, b.y - gap - t, b.w + 2 * (gap + t), b.h + 2 * (gap + t)};
+void SceneRenderer::clear(Colour colour) {
     const SDL_Color c = toSdl(colour);
-    painter_.fillRect({o.x, o.y, o.w, t}, c);
-    painter_.fillRect({o.x, o.y + o.h - t, o.w, t}, c);
-    painter_.fillRect({o.x, o.y + t, t, o.h - 2 * t}, c);
-    painter_.fillRect({o.x + o.w - t, o.y + t, t, o.h - 2 * t}, c);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
 }
 
-void SceneRenderer::drawElement(const DisplayObject& element, const Interaction& interaction,
-                                bool withLook) {
-    if (!element.shown())
-        return;
-    const SDL_FRect box = toSdl(view_.toPixels(element.bounds()));
-    switch (element.kind()) {
-    case ElementKind::Display:
-        if (withLook)
-            drawLook(element, false);
-        break;
-    case ElementKind::Button: {
-        const auto& button = static_cast<const Button&>(element);
-        drawLook(button, interaction.held == &button);
-        if (!button.caption.empty())
-            drawText(&button, button.caption, button.captionStyle, button.captionColour, box, true);
-        break;
-    }
-    case ElementKind::Text: {
-        const auto& label = static_cast<const TextLabel&>(element);
-        drawText(&label, label.text(), label.style, label.colour(), box, true);
-        break;
-    }
-    case ElementKind::Image:
-        drawImage(static_cast<const ImageElement&>(element));
-        break;
-    case ElementKind::Input: {
-        const auto& field = static_cast<const InputField&>(element);
-        drawLook(field, false);
-        const float pad = 20 * view_.scale;
-        const SDL_FRect inner{box.x + pad, box.y, box.w - 2 * pad, box.h};
-        TextStyle style = field.style;
-        style.align = Align::Left;
-        // A long entry is cut at the field's edge rather than spilling out of it.
-        const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y),
-                            static_cast<int>(box.w), static_cast<int>(box.h)};
-        SDL_RenderSetClipRect(renderer_, &clip);
-        const float width = drawText(&field, field.text(), style, field.textColour, inner, false);
-        if (interaction.typing == &field && interaction.caretOn) {
-            const float h = style.size * view_.scale;
-            painter_.fillRect({inner.x + width + 2, box.y + (box.h - h) / 2, 3 * view_.scale, h},
-                              toSdl(field.textColour));
-        }
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        break;
-    }
-    }
-    for (const auto& child : element.children())
-        drawElement(*child, interaction);
-}
-
-void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
-    const Look& look = element.look;
-    if (look.shape == Shape::None) {
-        // A bare touch area still answers the finger.
-        if (held)
-            painter_.fillRoundedRect(toSdl(view_.toPixels(element.bounds())), 16 * view_.scale,
-                                     {255, 255, 255, 40});
-        return;
-    }
-    SDL_Color colour = toSdl(look.colour);
-    if (held) {
-        colour.r = static_cast<Uint8>(colour.r * 3 / 4);
-        colour.g = static_cast<Uint8>(colour.g * 3 / 4);
-        colour.b = static_cast<Uint8>(colour.b * 3 / 4);
-    }
-    if (colour.a == 0)
-        return;
-    const SDL_FRect box = toSdl(view_.toPixels(element.bounds()));
+void SceneRenderer::shape(const Look& look, Rect pixels, Colour tint) {
+    const SDL_Color colour = toSdl(tint);
+    const SDL_FRect box = toSdl(pixels);
     // Lines are left out: a stroke reaches past the rectangle it runs across.
     const bool curved =
         look.shape == Shape::Disc || look.shape == Shape::Ring || look.shape == Shape::Cross;
@@ -270,9 +129,19 @@ void SceneRenderer::drawLook(const DisplayObject& element, bool held) {
     drawShape(painter_, look, box, colour);
 }
 
+void SceneRenderer::clip(Rect box) {
+    const SDL_Rect clip{static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
+                        static_cast<int>(box.h)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+void SceneRenderer::unclip() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
 void SceneRenderer::drawShape(Painter& painter, const Look& look, SDL_FRect box,
                               SDL_Color colour) const {
-    const float stroke = std::max(1.0f, look.stroke * view_.scale);
+    const float stroke = look.stroke;
     switch (look.shape) {
     case Shape::None:
         break;
@@ -280,7 +149,7 @@ void SceneRenderer::drawShape(Painter& painter, const Look& look, SDL_FRect box,
         painter.fillRect(box, colour);
         break;
     case Shape::RoundedBox:
-        painter.fillRoundedRect(box, look.radius * view_.scale, colour);
+        painter.fillRoundedRect(box, look.radius, colour);
         break;
     case Shape::Disc:
         painter.fillDisc(box, colour);
@@ -298,7 +167,7 @@ void SceneRenderer::drawShape(Painter& painter, const Look& look, SDL_FRect box,
 }
 
 SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color colour) {
-    const int stroke = static_cast<int>(std::lround(look.stroke * view_.scale * 16));
+    const int stroke = static_cast<int>(std::lround(look.stroke * 16));
     const SpriteKey key{look.shape, w, h, stroke,
                         static_cast<std::uint32_t>(colour.r) << 24 | colour.g << 16 |
                             colour.b << 8 | colour.a};
@@ -323,11 +192,10 @@ SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color col
     return texture;
 }
 
-float SceneRenderer::drawText(const void* key, const std::string& text, const TextStyle& style,
-                              Colour colour, SDL_FRect box, bool wrap) {
-    if (text.empty())
-        return 0;
-    const int pixelSize = static_cast<int>(std::lround(style.size * view_.scale));
+float SceneRenderer::text(const void* key, const std::string& text, const TextStyle& style,
+                          float pixels, Colour colour, Rect area, bool wrap) {
+    const SDL_FRect box = toSdl(area);
+    const int pixelSize = static_cast<int>(pixels);
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     const SDL_Color tint = toSdl(colour);
     CachedText& cached = texts_[key];
@@ -442,7 +310,7 @@ SDL_Surface* loadPng(const std::string& path) {
 
 } // namespace
 
-SDL_Surface* SceneRenderer::picture(const std::string& name) {
+SDL_Surface* SceneRenderer::loaded(const std::string& name) {
     if (const auto it = pictures_.find(name); it != pictures_.end())
         return it->second;
     const std::string path = assetDir_ + "/" + name + ".png";
@@ -458,7 +326,7 @@ SDL_Texture* SceneRenderer::tinted(const std::string& name, int w, int h, SDL_Co
     if (const auto it = tinted_.find(key); it != tinted_.end())
         return it->second;
     SDL_Texture* texture = nullptr;
-    SDL_Surface* source = picture(name);
+    SDL_Surface* source = loaded(name);
     SDL_Surface* scaled =
         source ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
     if (scaled && SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) == 0) {
@@ -480,20 +348,18 @@ SDL_Texture* SceneRenderer::tinted(const std::string& name, int w, int h, SDL_Co
     return texture;
 }
 
-void SceneRenderer::drawImage(const ImageElement& image) {
-    const SDL_Color tint = toSdl(image.colour());
-    if (tint.a == 0)
-        return;
-    SDL_Surface* source = picture(image.picture);
+void SceneRenderer::picture(const std::string& name, Rect area, Colour colour) {
+    const SDL_Color tint = toSdl(colour);
+    SDL_Surface* source = loaded(name);
     if (!source)
         return;
-    const SDL_FRect box = toSdl(view_.toPixels(image.bounds()));
+    const SDL_FRect box = toSdl(area);
     // Keep the picture's proportions, centred in its box.
     const float scale = std::min(box.w / static_cast<float>(std::max(source->w, 1)),
                                  box.h / static_cast<float>(std::max(source->h, 1)));
     const int w = std::max(1, static_cast<int>(std::lround(source->w * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(source->h * scale)));
-    if (SDL_Texture* texture = tinted(image.picture, w, h, tint)) {
+    if (SDL_Texture* texture = tinted(name, w, h, tint)) {
         const SDL_Rect target{static_cast<int>(std::lround(box.x + (box.w - w) / 2)),
                               static_cast<int>(std::lround(box.y + (box.h - h) / 2)), w, h};
         SDL_RenderCopy(renderer_, texture, nullptr, &target);

@@ -2,6 +2,7 @@
 
 #include "frontend/sdl/fonts.hpp"
 #include "frontend/sdl/painter.hpp"
+#include "play/drawing.hpp"
 #include "play/session.hpp"
 #include "play/viewport.hpp"
 #include "shell/scene.hpp"
@@ -25,13 +26,13 @@ inline SDL_FRect toSdl(Rect r) {
     return {r.x, r.y, r.w, r.h};
 }
 
-// Draws the visible element tree of a scene, in tree order. Rasterised text is
-// kept per element until its text, colour or size changes. Small curved shapes
+// Draws frames through SDL's renderer, by the play layer's one drawing pass.
+// Rasterised text is kept per element until its text, colour or size changes. Small curved shapes
 // are kept too, as pictures: drawing one by rows costs the software renderer
 // three times what copying it does, most of it in the blended edge. (Tinting white text
 // instead would save rasterising on a colour change, but the software
 // renderer's tinted blit costs several times a plain one, every frame.)
-class SceneRenderer {
+class SceneRenderer : private play::Canvas {
 public:
     SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir);
     ~SceneRenderer();
@@ -40,11 +41,6 @@ public:
 
     void draw(const Scene& scene, int outputWidth, int outputHeight,
               const Interaction& interaction = {});
-
-    // A fingerprint of everything a frame would show: two frames with the same
-    // one look the same, so the app need not draw the second.
-    static std::uint64_t signature(const Scene& scene, int outputWidth, int outputHeight,
-                                   const Interaction& interaction);
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
@@ -61,19 +57,19 @@ private:
         bool made = false;
     };
 
-    void drawElement(const DisplayObject& element, const Interaction& interaction,
-                     bool withLook = true);
-    void drawLook(const DisplayObject& element, bool held);
-    void drawRing(const DisplayObject& element, Colour colour);
+    void clear(Colour colour) override;
+    void shape(const Look& look, Rect box, Colour colour) override;
+    float text(const void* key, const std::string& text, const TextStyle& style, float pixelSize,
+               Colour colour, Rect box, bool wrap) override;
+    void picture(const std::string& name, Rect box, Colour tint) override;
+    void clip(Rect box) override;
+    void unclip() override;
+
     void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
     // A small disc, ring or cross, drawn once into a picture of its own.
     SDL_Texture* sprite(const Look& look, int w, int h, SDL_Color colour);
     void forgetSprites();
-    // Draws `text` in `box`; gives the width it took in pixels.
-    float drawText(const void* key, const std::string& text, const TextStyle& style, Colour colour,
-                   SDL_FRect box, bool wrap);
-    void drawImage(const ImageElement& image);
-    SDL_Surface* picture(const std::string& name);
+    SDL_Surface* loaded(const std::string& name);
     // The picture at that size in that tint, made once: a scaled or tinted copy
     // each frame is the software renderer's slowest path.
     SDL_Texture* tinted(const std::string& name, int w, int h, SDL_Color tint);
@@ -83,7 +79,7 @@ private:
     Fonts& fonts_;
     Painter painter_;
     std::string assetDir_;
-    Viewport view_;
+    float scale_ = 0; // of the frame drawn last, which the kept pictures are for
     std::uint64_t scene_ = 0;
     std::unordered_map<const void*, CachedText> texts_;
     std::unordered_map<std::string, SDL_Surface*> pictures_;

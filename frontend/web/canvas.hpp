@@ -1,38 +1,27 @@
 #pragma once
 
-#include "play/session.hpp"
-#include "play/viewport.hpp"
+#include "play/drawing.hpp"
 #include "shell/scene.hpp"
-
-#include <cstdint>
 
 namespace quince::web {
 
-// Draws a scene's visible element tree on the page's canvas, in tree order, and
-// what the play layer adds on top, as the app's renderer does: the same
-// viewport, shapes, text boxes, tints, held button and rings. The canvas gives
-// smooth edges itself; bridge.js keeps wrapped text and tinted pictures.
-class CanvasRenderer {
+// Draws frames on the page's canvas by the play layer's one drawing pass, as
+// the app does. The canvas gives smooth edges itself; bridge.js keeps wrapped
+// text and tinted pictures.
+class CanvasRenderer : private play::Canvas {
 public:
-    void draw(const Scene& scene, int outputWidth, int outputHeight, const play::Overlay& overlay);
-
-    // A fingerprint of everything a frame shows: two frames with the same one
-    // look the same, so the page need not draw the second, and a frame that
-    // changed nothing ends the run of frames after an input.
-    static std::uint64_t signature(const Scene& scene, int outputWidth, int outputHeight,
-                                   const play::Overlay& overlay);
+    void draw(const Scene& scene, int outputWidth, int outputHeight, const play::Overlay& overlay) {
+        play::drawFrame(scene, outputWidth, outputHeight, overlay, *this);
+    }
 
 private:
-    void drawElement(const DisplayObject& element, const play::Overlay& overlay, bool withLook);
-    void drawLook(const DisplayObject& element, bool held);
-    void drawRing(const DisplayObject& element, Colour colour);
-    float drawText(const std::string& text, const TextStyle& style, Colour colour, Rect box,
-                   bool wrap);
-
-    play::Viewport view_;
+    void clear(Colour colour) override;
+    void shape(const Look& look, Rect box, Colour colour) override;
+    float text(const void* key, const std::string& text, const TextStyle& style, float pixelSize,
+               Colour colour, Rect box, bool wrap) override;
+    void picture(const std::string& name, Rect box, Colour tint) override;
+    void clip(Rect box) override;
+    void unclip() override;
 };
-
-// 0xRRGGBBAA, each channel rounded from 0..1 as the app rounds it.
-std::uint32_t packed(Colour c);
 
 } // namespace quince::web

@@ -108,11 +108,9 @@ public:
         const play::Overlay overlay = session_->overlay();
         width_ = width;
         height_ = height;
-        const std::uint64_t look = CanvasRenderer::signature(*scene, width, height, overlay);
-        if (look == shown_ && !force)
+        if (!gate_.due(*scene, width, height, overlay, force))
             return false;
         renderer_.draw(*scene, width, height, overlay);
-        shown_ = look;
         return true;
     }
 
@@ -391,7 +389,7 @@ private:
             session_->setSearchRunner(std::move(worker));
         }
         session_->setReducedMotion(reducedMotion_);
-        shown_ = 0;
+        gate_ = {};
     }
 
     WebPlatform platform_;
@@ -404,7 +402,7 @@ private:
     WorkerRunner* worker_ = nullptr; // the session's, while the clock is real
     std::string result_;
     CanvasRenderer renderer_;
-    std::uint64_t shown_ = 0;
+    play::FrameGate gate_;
     bool reducedMotion_ = false;
     int width_ = Scene::width, height_ = Scene::height;
 };

@@ -1,0 +1,217 @@
+// The one drawing pass that both front ends draw by: what it asks of a
+// canvas, in which order, and the signature by which a front end skips a
+// frame that matches the last one drawn, which any change a player could see
+// must change, however small.
+
+#include "play/drawing.hpp"
+#include "play/session.hpp"
+#include "scene_fixture.hpp"
+#include "shell/theme.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace quince::testing {
+namespace {
+
+// Writes down each thing it is asked to draw, in order, in pixels.
+class RecordingCanvas : public play::Canvas {
+public:
+    std::vector<std::string> log;
+
+    void clear(Colour c) override { log.push_back("clear " + hex(c)); }
+    void shape(const Look& look, Rect b, Colour c) override {
+        static const char* const names[] = {"none", "rect",  "rounded", "disc",
+                                            "ring", "cross", "line"};
+        char extra[48];
+        std::snprintf(extra, sizeof extra, " stroke %g radius %g", look.stroke, look.radius);
+        log.push_back(std::string(names[static_cast<int>(look.shape)]) + " " + box(b) + " " +
+                      hex(c) + (look.shape == Shape::Rectangle ? "" : extra));
+    }
+    float text(const void*, const std::string& text, const TextStyle&, float pixelSize, Colour c,
+               Rect b, bool wrap) override {
+        log.push_back("text \"" + text + "\" " + box(b) + " " + hex(c) + " size " +
+                      std::to_string(static_cast<int>(pixelSize)) + (wrap ? " wrapped" : ""));
+        return 10;
+    }
+    void picture(const std::string& name, Rect b, Colour tint) override {
+        log.push_back("picture " + name + " " + box(b) + " " + hex(tint));
+    }
+    void clip(Rect b) override { log.push_back("clip " + box(b)); }
+    void unclip() override { log.push_back("unclip"); }
+
+private:
+    static std::string hex(Colour c) {
+        char s[12];
+        std::snprintf(s, sizeof s, "%08x", play::packedColour(c));
+        return s;
+    }
+    static std::string box(Rect r) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%g,%g %gx%g", r.x, r.y, r.w, r.h);
+        return s;
+    }
+};
+
+// Half the design's size, so that every length on the canvas is halved.
+TEST(OneDrawingPass, DrawsTheVisibleTreeInTreeOrderInPixels) {
+    Scene scene("Prueba");
+    scene.root().rect = {0, 0, Scene::width, Scene::height};
+    scene.root().look = {.shape = Shape::Rectangle, .colour = Colour::bytes(10, 20, 30, 255)};
+    auto& card = scene.root().add<DisplayObject>(
+        "tarjeta", Rect{20, 40, 200, 100},
+        Look{.shape = Shape::RoundedBox, .colour = Colour::bytes(200, 100, 40, 255), .radius = 24});
+    card.add<TextLabel>("texto", Rect{10, 10, 100, 40}, "Hola", TextStyle{.size = 40},
+                        Colour::bytes(255, 255, 255, 255));
+    auto& hidden = scene.root().add<DisplayObject>(
+        "oculta", Rect{0, 0, 50, 50},
+        Look{.shape = Shape::Disc, .colour = Colour::bytes(1, 2, 3, 255)});
+    hidden.add<TextLabel>("nunca", Rect{0, 0, 50, 50}, "No", TextStyle{}, Colour{1, 1, 1, 1});
+    hidden.setShown(false);
+    auto& key = scene.root().add<Button>(
+        "tecla", Rect{300, 40, 100, 100},
+        Look{.shape = Shape::Ring, .colour = Colour::bytes(200, 200, 200, 255), .stroke = 1});
+    key.caption = "Ir";
+    key.captionColour = Colour::bytes(0, 0, 0, 255);
+    scene.root().add<ImageElement>("dibujo", Rect{0, 200, 64, 64}, "bomba",
+                                   Colour::bytes(255, 0, 0, 255));
+    scene.root().add<ImageElement>("invisible", Rect{0, 300, 64, 64}, "bomba", Colour{1, 1, 1, 0});
+    auto& field = scene.root().add<InputField>(
+        "campo", Rect{100.5f, 400, 300, 80}, TextStyle{.size = 30, .align = Align::Centre},
+        Colour::bytes(9, 9, 9, 255),
+        Look{.shape = Shape::Rectangle, .colour = Colour::bytes(250, 250, 250, 255)});
+    field.setText("12");
+
+    RecordingCanvas canvas;
+    play::drawFrame(scene, 360, 640, {.held = &key, .typing = &field, .caretOn = true}, canvas);
+    const std::vector<std::string> expected = {
+        "clear 0a141eff", // the plain background is the clear alone
+        "rounded 10,20 100x50 c86428ff stroke 1 radius 12",
+        "text \"Hola\" 15,25 50x20 ffffffff size 20 wrapped",
+        // held: each channel three quarters; the stroke no thinner than a pixel
+        "ring 150,20 50x50 969696ff stroke 1 radius 0",
+        "text \"Ir\" 150,20 50x50 000000ff size 20 wrapped",
+        "picture bomba 0,100 32x32 ff0000ff",
+        "rect 50.25,200 150x40 fafafaff",
+        "clip 50,200 150x40",
+        "text \"12\" 60.25,200 130x40 090909ff size 15",
+        "rect 72.25,212.5 1.5x15 090909ff", // the caret, just after the text's 10 pixels
+        "unclip",
+    };
+    EXPECT_EQ(canvas.log, expected);
+}
+
+// Over everything, four bars each: the computer's last press in green, a
+// hint's beat in white, the keyboard's focus in the accent, that last on top.
+TEST(OneDrawingPass, ThePlayLayersRingsLieOverEverythingInTheirOrder) {
+    Scene scene("Prueba");
+    auto& key = scene.root().add<Button>("tecla", Rect{300, 40, 100, 100});
+    auto& other = scene.root().add<Button>("otra", Rect{0, 0, 10, 10});
+    RecordingCanvas canvas;
+    play::drawFrame(scene, 360, 640,
+                    {.lastMove = &key, .ringed = &other, .hinted = &key, .hintPulse = true},
+                    canvas);
+    ASSERT_EQ(canvas.log.size(), 1u + 12u) << "a bare key draws nothing until it is held";
+    const auto colourOf = [](const std::string& line) { return line.substr(line.rfind(' ') + 1); };
+    for (int bar = 0; bar < 4; ++bar) {
+        EXPECT_EQ(colourOf(canvas.log[1 + bar]), "66bb6aff");
+        EXPECT_EQ(colourOf(canvas.log[5 + bar]), "f5f5faff");
+        EXPECT_EQ(colourOf(canvas.log[9 + bar]), "ffb347ff");
+    }
+    // 3 pixels thick, 1 pixel off the key's edge.
+    EXPECT_EQ(canvas.log[1], "rect 146,16 58x3 66bb6aff");
+
+    canvas.log.clear();
+    play::drawFrame(scene, 360, 640, {.hinted = &key, .hintPulse = false}, canvas);
+    EXPECT_EQ(canvas.log.size(), 1u) << "the beat's off half shows no ring";
+}
+
+class SignatureTest : public SceneTest {
+protected:
+    std::uint64_t look(const play::Overlay& interaction = {}) const {
+        return play::frameSignature(*host.scene(), 720, 1280, interaction);
+    }
+};
+
+TEST_F(SignatureTest, EveryShowHideTextAndColourChangeOfEveryFieldIsDrawn) {
+    for (const SceneEntry& entry : sceneTable()) {
+        load(entry.name);
+        frame(2);
+        for (const Field& field : host.scene()->fields()) {
+            DisplayObject& e = *field.element;
+            const std::uint64_t before = look();
+            e.setShown(!e.shown());
+            EXPECT_NE(look(), before) << entry.name << " " << field.name << ": show/hide not drawn";
+            e.setShown(!e.shown());
+            EXPECT_EQ(look(), before) << entry.name << " " << field.name;
+
+            if (e.kind() == ElementKind::Text) {
+                auto& label = static_cast<TextLabel&>(e);
+                const std::string text = label.text();
+                label.setText(text + "x");
+                EXPECT_NE(look(), before) << entry.name << " " << field.name << ": text";
+                label.setText(text);
+                const Colour colour = label.colour();
+                label.setColour({colour.r, colour.g, 1 - colour.b, colour.a});
+                EXPECT_NE(look(), before) << entry.name << " " << field.name << ": colour";
+                label.setColour(colour);
+            } else if (e.kind() == ElementKind::Image) {
+                auto& image = static_cast<ImageElement&>(e);
+                const Colour colour = image.colour();
+                image.setColour({1 - colour.r, colour.g, colour.b, colour.a});
+                EXPECT_NE(look(), before) << entry.name << " " << field.name << ": tint";
+                image.setColour(colour);
+            }
+        }
+    }
+}
+
+TEST_F(SignatureTest, WhatThePlayLayerAddsIsDrawnToo) {
+    load("Numero4");
+    const Button* button = host.scene()->findButton("Generar");
+    const InputField* field = host.scene()->inputField();
+    ASSERT_TRUE(button && field);
+    const std::uint64_t plain = look();
+    EXPECT_NE(look({.held = button}), plain);
+    EXPECT_NE(look({.ringed = button}), plain);
+    EXPECT_NE(look({.typing = field, .caretOn = true}), look({.typing = field, .caretOn = false}));
+    // Undo and redo are dimmed by colour alone.
+    auto& b = const_cast<Button&>(*button);
+    b.captionColour = {0.5f, 0.5f, 0.5f, 1};
+    EXPECT_NE(look(), plain);
+    b.look.colour = {0.1f, 0.1f, 0.1f, 1};
+    const std::uint64_t dimmed = look();
+    b.look.colour = {0.2f, 0.2f, 0.2f, 1};
+    EXPECT_NE(look(), dimmed);
+}
+
+// The key of who plays the second side changes its caption and nothing else.
+TEST_F(SignatureTest, APlayerKeysNewCaptionIsDrawn) {
+    play::Session session(host, platform);
+    load("CuLinea");
+    session.frame();
+    const Button* key = host.scene()->findButton(play::Session::playerOperation);
+    ASSERT_NE(key, nullptr);
+    const std::uint64_t person = look();
+    const std::string caption = key->caption;
+    session.press(play::Session::playerOperation);
+    session.frame();
+    ASSERT_NE(key->caption, caption);
+    EXPECT_NE(look(), person);
+}
+
+// The app sleeps while the signature stays the same: a beat or a blink with
+// nothing to show it on must not wake it.
+TEST_F(SignatureTest, ABeatWithNothingToShowItOnChangesNothing) {
+    load("Numero4");
+    const Button* button = host.scene()->findButton("Generar");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(look({.hintPulse = true}), look({.hintPulse = false}));
+    EXPECT_EQ(look({.caretOn = true}), look({.caretOn = false}));
+    EXPECT_NE(look({.hinted = button, .hintPulse = true}),
+              look({.hinted = button, .hintPulse = false}));
+}
+
+} // namespace
+} // namespace quince::testing
