@@ -117,32 +117,15 @@ void CambioEscena::Velmora() {
         navigator_.openUrl(URL);
 }
 
-const std::array<CambioEscena::Operation, 17> CambioEscena::operations{{
-    {"Intro", &CambioEscena::Intro},
-    {"UnoSolo", &CambioEscena::UnoSolo},
-    {"Solito", &CambioEscena::Solito},
-    {"Veintiuno", &CambioEscena::Veintiuno},
-    {"LaBobma", &CambioEscena::LaBobma},
-    {"MolinoVolador", &CambioEscena::MolinoVolador},
-    {"Molino", &CambioEscena::Molino},
-    {"MasMenos", &CambioEscena::MasMenos},
-    {"Tateti", &CambioEscena::Tateti},
-    {"MayorMenor", &CambioEscena::MayorMenor},
-    {"Numero4", &CambioEscena::Numero4},
-    {"Luces", &CambioEscena::Luces},
-    {"Preso", &CambioEscena::Preso},
-    {"Tateti5", &CambioEscena::Tateti5},
-    {"Papa", &CambioEscena::Papa},
-    {"CuLinea", &CambioEscena::CuLinea},
-    {"Velmora", &CambioEscena::Velmora},
-}};
+void CambioEscena::open(std::string_view operation) {
+    if (operation == "Velmora")
+        Velmora();
+    else
+        load(operation);
+}
 
-void (CambioEscena::*CambioEscena::operation(std::string_view name))() {
-    for (const auto& op : operations) {
-        if (op.name == name)
-            return op.call;
-    }
-    return nullptr;
+bool CambioEscena::knows(std::string_view operation) {
+    return operation == "Velmora" || findOperation(operation) != nullptr;
 }
 
 } // namespace quince

@@ -3,7 +3,6 @@
 #include "shell/navigator.hpp"
 #include "shell/scene.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,7 +20,9 @@ std::string defaultStoreAddress();
 
 // The menu's buttons, and every game's way back to the menu or into a new game.
 // Each operation is named after its game; the game table says which scene it
-// loads (LaBobma loads "Reversi", Molino the classic "MolinoOri").
+// loads (LaBobma loads "Reversi", Molino the classic "MolinoOri"), and the
+// menu and the top bar bind them from the table through `open`, so that a new
+// row needs nothing here. The named ones are the same operations, by name.
 class CambioEscena {
 public:
     explicit CambioEscena(Navigator& navigator) : navigator_(navigator) {}
@@ -47,14 +48,9 @@ public:
     // The store page of the companion app; a build setting.
     std::string URL = defaultStoreAddress();
 
-    struct Operation {
-        std::string_view name;
-        void (CambioEscena::*call)();
-    };
-    // All seventeen operations, so that scenes bind them by name.
-    static const std::array<Operation, 17> operations;
-    // The operation of that name, or null.
-    static void (CambioEscena::*operation(std::string_view name))();
+    // The operation of that name: a game table row's, or Velmora.
+    void open(std::string_view operation);
+    static bool knows(std::string_view operation);
 
 private:
     void load(std::string_view operation);

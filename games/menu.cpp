@@ -106,8 +106,8 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
             auto& button = theme::addButton(group, "boton" + std::string(card.operation), {},
                                             std::string(card.caption));
             button.captionStyle.size = 32;
-            const auto op = CambioEscena::operation(card.operation);
-            button.bind(std::string(card.operation), [&cambio, op] { (cambio.*op)(); });
+            button.bind(std::string(card.operation),
+                        [&cambio, op = card.operation] { cambio.open(op); });
         }
     };
     column("Dos", "Dos jugadores", cardsOf(MenuColumn::TwoPlayers), theme::sideOne);

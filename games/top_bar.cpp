@@ -56,10 +56,10 @@ DisplayObject& addGameFrame(Scene& scene, CambioEscena& cambio, std::string_view
                             {Scene::width - margin - keyWidth, rowTop, keyWidth, barKey}, "Nueva");
     // A misspelt operation would leave a button that does nothing: fail the
     // scene's construction instead, which every scene's tests do.
-    const auto op = CambioEscena::operation(newGameOperation);
-    if (!op)
+    if (!CambioEscena::knows(newGameOperation))
         throw std::logic_error("no menu operation " + std::string(newGameOperation));
-    again.bind(std::string(newGameOperation), [&cambio, op] { (cambio.*op)(); });
+    again.bind(std::string(newGameOperation),
+               [&cambio, op = std::string(newGameOperation)] { cambio.open(op); });
     return root.add<DisplayObject>("contenido",
                                    Rect{0, barHeight, Scene::width, Scene::height - barHeight});
 }

@@ -698,7 +698,9 @@ bool Session::takeBack(bool forward) {
 std::optional<Advice> Session::hint() {
     followScene();
     const Scene* scene = host_.scene();
-    if (!engine_ || !scene || !scene->game())
+    const GameEntry* row = scene ? findScene(scene->name()) : nullptr;
+    // Where the table offers no hint, none is given by any road to it.
+    if (!engine_ || !scene || !scene->game() || !row || !row->hint)
         return std::nullopt;
     return engine_->advise(*scene->game(), static_cast<std::uint64_t>(clock_.peek()));
 }

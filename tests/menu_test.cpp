@@ -40,15 +40,49 @@ struct Recorder : Navigator {
     std::string loaded, opened;
 };
 
+// The operations by their names, as the rules name them, beside the table's
+// way to them: both ask for the same scene.
 TEST(CambioEscena, EachOperationAsksForItsScene) {
-    for (const auto& [operation, scene] : menuOperations) {
-        Recorder recorder;
-        CambioEscena cambio(recorder);
-        const auto op = CambioEscena::operation(operation);
-        ASSERT_NE(op, nullptr) << operation;
-        (cambio.*op)();
-        EXPECT_EQ(recorder.loaded, scene) << operation;
-        EXPECT_TRUE(recorder.opened.empty());
+    using Call = void (CambioEscena::*)();
+    const std::pair<std::string_view, Call> named[] = {
+        {"Intro", &CambioEscena::Intro},     {"UnoSolo", &CambioEscena::UnoSolo},
+        {"Solito", &CambioEscena::Solito},   {"Veintiuno", &CambioEscena::Veintiuno},
+        {"LaBobma", &CambioEscena::LaBobma}, {"MolinoVolador", &CambioEscena::MolinoVolador},
+        {"Molino", &CambioEscena::Molino},   {"MasMenos", &CambioEscena::MasMenos},
+        {"Tateti", &CambioEscena::Tateti},   {"MayorMenor", &CambioEscena::MayorMenor},
+        {"Numero4", &CambioEscena::Numero4}, {"Luces", &CambioEscena::Luces},
+        {"Preso", &CambioEscena::Preso},     {"Tateti5", &CambioEscena::Tateti5},
+        {"Papa", &CambioEscena::Papa},       {"CuLinea", &CambioEscena::CuLinea},
+    };
+    static_assert(std::size(named) == menuOperations.size());
+    for (std::size_t i = 0; i < menuOperations.size(); ++i) {
+        const auto& [operation, scene] = menuOperations[i];
+        ASSERT_EQ(named[i].first, operation);
+        Recorder byName, byTable;
+        (CambioEscena(byName).*named[i].second)();
+        CambioEscena(byTable).open(operation);
+        EXPECT_EQ(byName.loaded, scene) << operation;
+        EXPECT_EQ(byTable.loaded, scene) << operation;
+        EXPECT_TRUE(CambioEscena::knows(operation)) << operation;
+        EXPECT_TRUE(byName.opened.empty() && byTable.opened.empty());
+    }
+    EXPECT_TRUE(CambioEscena::knows("Velmora"));
+    EXPECT_FALSE(CambioEscena::knows("LaBomba"));
+}
+
+// Every row of the game table, through the menu's card where it has one, or
+// the table's way to it: each opens its own scene, so that a new row needs no
+// list but the table.
+TEST_F(MenuTest, EveryRowOfTheTableOpensItsSceneThroughItsOperation) {
+    for (const GameEntry& row : gameTable()) {
+        load("Intro");
+        if (row.column == MenuColumn::None) {
+            CambioEscena(host).open(row.operation);
+        } else {
+            ASSERT_EQ(host.press(row.operation), Host::Press::Done)
+                << "the menu has no card for " << row.operation;
+        }
+        EXPECT_EQ(sceneName(), row.scene) << row.operation;
     }
 }
 

@@ -1,6 +1,8 @@
 // The press fuzzer's command line: a mistyped run must fail loudly, since a
 // run that plays nothing and exits 0 reads as a clean bill of health.
 
+#include "games/registry.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +12,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -69,8 +72,11 @@ TEST(PressFuzzerCommandLine, RefusesWhatWouldPlayNothingOrSomethingElse) {
 }
 
 TEST(PressFuzzerCommandLine, ShardsTakeOnlyWellFormedFractions) {
-    for (const char* shard : {"1", "/4", "1/", "0/0", "-1/4", "a/b", "1/4/2", "0/17", "1 /4"}) {
-        const Outcome outcome = pressFuzzer(std::string("--shard '") + shard + "'");
+    // More shards than scenes would leave some empty.
+    const std::string tooMany = "0/" + std::to_string(quince::sceneTable().size() + 1);
+    for (const std::string& shard : std::vector<std::string>{"1", "/4", "1/", "0/0", "-1/4", "a/b",
+                                                             "1/4/2", tooMany, "1 /4"}) {
+        const Outcome outcome = pressFuzzer("--shard '" + shard + "'");
         EXPECT_EQ(outcome.status, 2) << shard << "\n" << outcome.output;
         EXPECT_NE(outcome.output.find("--shard takes K/N"), std::string::npos) << outcome.output;
     }

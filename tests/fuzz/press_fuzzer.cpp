@@ -119,8 +119,8 @@ std::string randomText(RandomSource& r) {
 // panel, which hides the board until it is pressed again. Drawn as often as a
 // move, they leave no game long enough to fill a column or reach its end.
 bool interrupts(std::string_view operation) {
-    return CambioEscena::operation(operation) != nullptr || operation == "start" ||
-           operation == "Siguiente" || operation == "Informacion";
+    return CambioEscena::knows(operation) || operation == "start" || operation == "Siguiente" ||
+           operation == "Informacion";
 }
 
 // The operations bound in a scene, in two kinds, and which of them a visible
