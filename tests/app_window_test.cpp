@@ -428,9 +428,13 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     const Button* cell = host.scene()->findButton("circulo5");
     ASSERT_NE(cell, nullptr);
     const Spot cellSpot = middle(*cell);
-    const DisplayObject& firstRing = fieldOf(*host.scene(), "Circulo[0]");
-    const Spot tatetiShown{middle(firstRing).x, middle(firstRing).y,
-                           bytes(firstRing.parent()->look.colour)};
+    // The board's own colour just inside its top edge, between two cells: the
+    // menu has no board colour anywhere, however many cards it holds.
+    const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
+    ASSERT_NE(board, nullptr);
+    const Spot tatetiShown{
+        static_cast<int>((board->bounds().x + board->bounds().w / 2) * windowScale),
+        static_cast<int>((board->bounds().y + 4) * windowScale), bytes(board->look.colour)};
     const DisplayObject& ring = fieldOf(*host.scene(), "Circulo[4]");
     const Rect r = ring.bounds();
     const Spot ringDrawn{static_cast<int>((r.x + ring.look.stroke / 2) * windowScale),
