@@ -16,46 +16,6 @@
 #include <vector>
 
 namespace quince::play {
-namespace {
-
-Point centre(const DisplayObject& b) {
-    const Rect r = b.bounds();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-}
-
-float distance(Point a, Point b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-bool isButton(const DisplayObject* e) {
-    return e && e->kind() == ElementKind::Button;
-}
-
-// What a keyboard can reach, in reading order: the visible buttons and the
-// text field, rows from the top, left to right within a row. A small
-// tolerance keeps one row together when tops differ by a unit or two.
-std::vector<const DisplayObject*> reachable(const Scene& scene) {
-    std::vector<const DisplayObject*> buttons;
-    forEachElement(scene.root(), [&](const DisplayObject& e) {
-        if (!e.visible())
-            return;
-        if (e.kind() == ElementKind::Input ||
-            (e.kind() == ElementKind::Button && !static_cast<const Button&>(e).operation().empty()))
-            buttons.push_back(&e);
-    });
-    constexpr float rowTolerance = 8;
-    std::stable_sort(buttons.begin(), buttons.end(),
-                     [](const DisplayObject* a, const DisplayObject* b) {
-                         const Rect ra = a->bounds(), rb = b->bounds();
-                         if (std::abs(ra.y - rb.y) > rowTolerance)
-                             return ra.y < rb.y;
-                         return ra.x < rb.x;
-                     });
-    return buttons;
-}
-
-} // namespace
-
 Session::Session(Host& host, Clock& clock, Storage* storage)
     : host_(host), clock_(clock), storage_(storage), keeper_(storage) {
     if (storage_) {
@@ -338,7 +298,8 @@ void Session::storageChanged(std::string_view name) {
 
 std::vector<const DisplayObject*> Session::keyboardOrder() {
     followScene();
-    return host_.scene() ? reachable(*host_.scene()) : std::vector<const DisplayObject*>{};
+    return host_.scene() ? FocusRing::reachable(*host_.scene())
+                         : std::vector<const DisplayObject*>{};
 }
 
 int Session::backSteps() const {
@@ -806,7 +767,7 @@ void Session::followScene() {
         // Whatever was held or ringed belonged to the old scene's tree.
         scene_ = scene ? scene->serial() : 0;
         held_ = nullptr;
-        ringed_ = nullptr;
+        ring_.forgetScene();
         if (scene)
             enterScene(*const_cast<Scene*>(scene));
         // A game whose save was refused opens afresh instead; the game left
@@ -818,32 +779,8 @@ void Session::followScene() {
             startResume(std::move(*std::exchange(resumeNext_, std::nullopt)), true);
         scene = host_.scene();
     }
-    if (!keyboard_ || !scene)
-        return;
-    if (ringed_ && ringed_->visible()) {
-        ringAt_ = centre(*ringed_);
-        return;
-    }
-    // A keyboard player keeps a ring. When the ringed button went out of
-    // sight (the rules swapped for the board) it moves to what is nearest,
-    // which is most often the button that swaps them back, never off to a far
-    // corner such as the way out. On a new screen it starts on the text field
-    // where there is one, so that Enter sends what is typed, else on the first
-    // button.
-    const auto reach = reachable(*scene);
-    if (ringed_) {
-        const auto nearest = std::min_element(
-            reach.begin(), reach.end(), [&](const DisplayObject* a, const DisplayObject* b) {
-                return distance(centre(*a), ringAt_) < distance(centre(*b), ringAt_);
-            });
-        ringed_ = nearest == reach.end() ? nullptr : *nearest;
-    } else if (const InputField* field = host_.typingField()) {
-        ringed_ = field;
-    } else {
-        ringed_ = reach.empty() ? nullptr : reach.front();
-    }
-    if (ringed_)
-        ringAt_ = centre(*ringed_);
+    if (scene)
+        ring_.follow(*scene, host_.typingField());
 }
 
 bool Session::onNote(Point p) const {
@@ -855,8 +792,7 @@ bool Session::onNote(Point p) const {
 
 void Session::pointerDown(Point p) {
     followScene();
-    keyboard_ = false;
-    ringed_ = nullptr;
+    ring_.putAway();
     // A note is on top of whatever is under it: a tap on it is for the note.
     noteHeld_ = onNote(p);
     held_ = host_.scene() && !noteHeld_ ? host_.scene()->buttonAt(p) : nullptr;
@@ -885,54 +821,6 @@ void Session::pointerCancel() {
     noteHeld_ = false;
 }
 
-void Session::moveRing(Key direction, bool backwards) {
-    const Scene* scene = host_.scene();
-    if (!scene)
-        return;
-    const auto buttons = reachable(*scene);
-    if (buttons.empty()) {
-        ringed_ = nullptr;
-        return;
-    }
-    const auto at = std::find(buttons.begin(), buttons.end(), ringed_);
-    if (at == buttons.end()) {
-        // The first key only shows where the ring starts.
-        ringed_ = backwards ? buttons.back() : buttons.front();
-        return;
-    }
-    if (direction == Key::Tab) {
-        const auto index = static_cast<std::size_t>(at - buttons.begin());
-        const std::size_t n = buttons.size();
-        ringed_ = buttons[backwards ? (index + n - 1) % n : (index + 1) % n];
-        return;
-    }
-    // The nearest button that way, straying sideways counting double, so that
-    // the ring follows a row or a column rather than jumping across the board.
-    const Point from = centre(*ringed_);
-    const DisplayObject* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
-    for (const DisplayObject* b : buttons) {
-        if (b == ringed_)
-            continue;
-        const Point to = centre(*b);
-        const float dx = to.x - from.x, dy = to.y - from.y;
-        const float along = direction == Key::Left    ? -dx
-                            : direction == Key::Right ? dx
-                            : direction == Key::Up    ? -dy
-                                                      : dy;
-        const float across = direction == Key::Left || direction == Key::Right ? dy : dx;
-        if (along < 1)
-            continue;
-        const float score = along + 2 * std::abs(across);
-        if (score < bestScore) {
-            bestScore = score;
-            best = b;
-        }
-    }
-    if (best)
-        ringed_ = best;
-}
-
 bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     followScene();
     swallowSpace_ = false;
@@ -954,17 +842,18 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     case Key::Right:
     case Key::Up:
     case Key::Down:
-        keyboard_ = true;
-        moveRing(key, key == Key::Tab && modifiers.shift);
+        if (host_.scene())
+            ring_.move(*host_.scene(), key, key == Key::Tab && modifiers.shift);
         break;
     case Key::Space:
     case Key::Enter:
         if (repeat)
             break;
-        if (isButton(ringed_) && ringed_->visible()) {
+        if (const DisplayObject* ringed = ring_.ringed();
+            ringed && ringed->kind() == ElementKind::Button) {
             // The text event that follows a space would type it as well.
             swallowSpace_ = key == Key::Space;
-            const auto& button = static_cast<const Button&>(*ringed_);
+            const auto& button = static_cast<const Button&>(*ringed);
             if (personMayPress(button))
                 recorded(Entry::Kind::Press, button.operation(),
                          [&] { return host_.press(button); });
@@ -1055,9 +944,8 @@ Overlay Session::overlay() {
     followScene();
     const InputField* typing = host_.typingField();
     const std::int64_t now = clock_.peek();
-    Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr,
-              ringed_ && ringed_->visible() ? ringed_ : nullptr, typing,
-              typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0)};
+    Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr, ring_.ringed(),
+              typing, typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0)};
     o.hinted = hinted_ && hinted_->visible() ? hinted_ : nullptr;
     o.hintPulse = reducedMotion_ || (now / hintPulseMs) % 2 == 0;
     return o;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "games/engine.hpp"
+#include "play/focus_ring.hpp"
 #include "play/history.hpp"
 #include "play/keeper.hpp"
+#include "play/keys.hpp"
 #include "play/save_file.hpp"
 #include "play/search.hpp"
 #include "play/storage.hpp"
@@ -20,17 +22,8 @@
 
 namespace quince::play {
 
-// The keys that mean something to a game screen; a front end maps its own.
-// Letters only where a shortcut needs them: Z and Y with Ctrl, U and R alone.
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Back, Backspace, Z, Y, U, R };
-
 // What a front end may play a short sound for.
 enum class Cue { Tap, Mark, Win, Bomb, Loss };
-
-struct Modifiers {
-    bool shift = false;
-    bool ctrl = false;
-};
 
 // What a front end draws on top of the scene's own elements.
 struct Overlay {
@@ -208,7 +201,6 @@ private:
     bool resumeInto(Scene& scene);
     void saveIfChanged();
     std::array<std::int32_t, 2> savedPlayers() const;
-    void moveRing(Key direction, bool backwards);
     // Runs an input and keeps the state before it as a step when it changed
     // the game, and the input as an entry of its save.
     template <class F> auto recorded(Entry::Kind kind, std::string_view text, F&& input);
@@ -282,9 +274,7 @@ private:
     Button* undoButton_ = nullptr;
     Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;
-    const DisplayObject* ringed_ = nullptr;
-    Point ringAt_;          // where the ring was last seen, for when its button goes
-    bool keyboard_ = false; // a key moved the ring since the last pointer press
+    FocusRing ring_;
     bool swallowSpace_ = false;
     bool reducedMotion_ = false;
 };
