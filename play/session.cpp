@@ -54,16 +54,17 @@ void Session::addSoundKey(Scene& menu) {
 // computer, or a puzzle that cannot go on).
 void Session::cueTheEnd() {
     const Scene* scene = host_.scene();
-    if (!engine_ || !scene || !scene->game())
+    const Engine* engine = computer_.engine();
+    if (!engine || !scene || !scene->game())
         return;
-    const Outcome now = engine_->outcome(*scene->game());
+    const Outcome now = engine->outcome(*scene->game());
     if (now.over && !wasOver_) {
-        const bool computerWon = opponent_ && (now.winner == 1 || now.winner == 2) &&
-                                 sides_[static_cast<std::size_t>(now.winner)] != Level::Person;
-        cues_.push_back(now.exploded                   ? Cue::Bomb
-                        : computerWon                  ? Cue::Loss
-                        : opponent_ || now.winner == 1 ? Cue::Win
-                                                       : Cue::Loss);
+        const bool opponent = computer_.canPlay();
+        const bool computerWon = computer_.side(now.winner) != Level::Person;
+        cues_.push_back(now.exploded                  ? Cue::Bomb
+                        : computerWon                 ? Cue::Loss
+                        : opponent || now.winner == 1 ? Cue::Win
+                                                      : Cue::Loss);
     }
     wasOver_ = now.over;
 }
@@ -81,7 +82,8 @@ void Session::enterScene(Scene& scene) {
     const bool again = leftAGame && left == scene.name() && !pendingResume_ && !reloading_;
     if (again && storage_ && row && row->undo) {
         if (keeper_.worthKeeping()) {
-            otherGame_ = keeper_.lastText(savedPlayers()); // the sides are still the old game's
+            otherGame_ =
+                keeper_.lastText(computer_.players()); // the sides are still the old game's
             otherIsNewer_ = false;
         }
     } else if (!std::exchange(swapping_, false)) {
@@ -95,15 +97,12 @@ void Session::enterScene(Scene& scene) {
     undoAllowed_ = row && row->undo;
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
-    searcher_->cancel();
+    computer_.enterScene(scene, row);
     thinkingShown_ = false;
     lastMove_ = nullptr;
     playerButton_ = nullptr;
     soundButton_ = nullptr;
     askedUntil_ = 0;
-    engine_ = row && row->engine ? row->engine() : nullptr;
-    opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
-    sides_ = opponent_ ? levels_[scene.name()] : std::array<Level, 3>{};
     lastInputAt_ = clock_.peek();
     addTools(scene);
     addHintNote(scene);
@@ -124,7 +123,7 @@ void Session::enterScene(Scene& scene) {
         offerResume(scene);
         addSoundKey(scene);
     }
-    wasOver_ = engine_ && scene.game() && engine_->outcome(*scene.game()).over;
+    wasOver_ = gameOver();
 }
 
 void Session::askBeforeNewGame(Scene& scene) {
@@ -138,9 +137,7 @@ void Session::askBeforeNewGame(Scene& scene) {
     if (!again)
         return;
     again->bind(again->operation(), [this, go = again->action()] {
-        const Scene* now = host_.scene();
-        const bool underWay = keeper_.worthKeeping() && !(engine_ && now && now->game() &&
-                                                          engine_->outcome(*now->game()).over);
+        const bool underWay = keeper_.worthKeeping() && !gameOver();
         if (underWay && clock_.peek() >= askedUntil_) {
             controlPressed_ = true; // a question, not a move
             askedUntil_ = clock_.peek() + noteMs;
@@ -203,13 +200,7 @@ bool Session::resumeInto(Scene& scene) {
         return false;
     }
     keeper_.adopt(scene, saved, pendingFromStorage_);
-    for (int side = 1; side <= 2; ++side) {
-        const auto level = static_cast<Level>(saved.players[static_cast<std::size_t>(side - 1)]);
-        if (opponent_ && (level == Level::Person || engine_->hasLevel(level)))
-            sides_[static_cast<std::size_t>(side)] = level;
-    }
-    if (opponent_)
-        levels_[scene.name()] = sides_;
+    computer_.takePlayers(scene, saved.players);
     showPlayers();
     dimControls();
     return true;
@@ -217,7 +208,7 @@ bool Session::resumeInto(Scene& scene) {
 
 bool Session::swapGames() {
     std::optional<SavedGame> other = otherGame_ ? Keeper::read(*otherGame_, nullptr) : std::nullopt;
-    const std::optional<std::string> current = keeper_.lastText(savedPlayers());
+    const std::optional<std::string> current = keeper_.lastText(computer_.players());
     std::optional<SavedGame> back = current ? Keeper::read(*current, nullptr) : std::nullopt;
     if (!other || !back) {
         otherGame_.reset(); // not to be had: undo no longer offers it
@@ -244,8 +235,10 @@ bool Session::swapGames() {
     return true;
 }
 
-std::array<std::int32_t, 2> Session::savedPlayers() const {
-    return {static_cast<std::int32_t>(sides_[1]), static_cast<std::int32_t>(sides_[2])};
+bool Session::gameOver() const {
+    const Scene* scene = host_.scene();
+    const Engine* engine = computer_.engine();
+    return engine && scene && scene->game() && engine->outcome(*scene->game()).over;
 }
 
 std::optional<std::string> Session::saveText() {
@@ -253,7 +246,7 @@ std::optional<std::string> Session::saveText() {
     const Scene* scene = host_.scene();
     if (!scene || !inGame_)
         return std::nullopt;
-    return keeper_.text(*scene, savedPlayers());
+    return keeper_.text(*scene, computer_.players());
 }
 
 // Called after every input and frame: the save is written when it has
@@ -265,7 +258,7 @@ void Session::saveIfChanged() {
     // The player is told once when the game can no longer be kept (a full
     // disk or storage, a visit too long for a save), and again only after a
     // save went in meanwhile.
-    const Keeper::Write wrote = keeper_.write(*scene, savedPlayers());
+    const Keeper::Write wrote = keeper_.write(*scene, computer_.players());
     if (wrote == Keeper::Write::Nothing)
         return;
     const bool saved = wrote == Keeper::Write::Done;
@@ -319,10 +312,10 @@ std::string Session::note() const {
 void Session::addTools(Scene& scene) {
     undoButton_ = redoButton_ = hintButton_ = nullptr;
     const GameEntry* row = findScene(scene.name());
-    const bool hints = engine_ && row && row->hint;
+    const bool hints = computer_.engine() && row && row->hint;
     const int count = (hints ? 1 : 0) + (undoAllowed_ ? 2 : 0);
     // The player's key needs the bar's second row even where there are no tools.
-    if (count == 0 && !opponent_)
+    if (count == 0 && !computer_.canPlay())
         return;
     constexpr float gap = 6;
     DisplayObject* slot = theme::addTools(
@@ -362,8 +355,8 @@ void Session::redoStep() {
 // into the field where the game takes text, and says what the engine adds.
 void Session::showHint() {
     // `?` again while the hint is still being sought takes it back.
-    if (searcher_->busy() && searching_ == SearchRequest::Kind::Hint) {
-        searcher_->cancel();
+    if (computer_.busyWith(SearchRequest::Kind::Hint)) {
+        computer_.stop();
         showThinking();
         return;
     }
@@ -427,7 +420,7 @@ void Session::changeField(std::string_view text) {
 // only puts it away.
 void Session::addHintNote(Scene& scene) {
     hinted_ = nullptr;
-    hintUntil_ = 0;
+    hintUntil_.reset();
     noteUntil_ = 0;
     noteHeld_ = false;
     Rect place{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64};
@@ -469,7 +462,7 @@ std::string_view levelName(Level level) {
 // and says who plays the second side on its second, and a tap moves on to the
 // next choice.
 void Session::addPlayerControl(Scene& scene) {
-    if (!opponent_)
+    if (!computer_.canPlay())
         return;
     const Rect area = theme::freeBarSpace(scene);
     if (area.w <= 0)
@@ -479,12 +472,7 @@ void Session::addPlayerControl(Scene& scene) {
     playerButton_->bind(std::string(playerOperation), [this] {
         controlPressed_ = true;
         // Persona, then each level the engine has, then Persona again.
-        Level next = sides_[2];
-        do {
-            next = next == Level::Dificil ? Level::Person
-                                          : static_cast<Level>(static_cast<std::int32_t>(next) + 1);
-        } while (next != Level::Person && !engine_->hasLevel(next));
-        setPlayer(2, next);
+        setPlayer(2, computer_.nextChoice(computer_.side(2)));
     });
     showPlayers();
 }
@@ -492,7 +480,7 @@ void Session::addPlayerControl(Scene& scene) {
 // The key says who plays the second side; a tap moves on to the next choice.
 void Session::showPlayers() {
     if (playerButton_)
-        playerButton_->caption = levelName(sides_[2]);
+        playerButton_->caption = levelName(computer_.side(2));
 }
 
 // Dimmed when there is nothing to take back or put forward; still pressable,
@@ -574,7 +562,7 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
     if (host_.addressesOpened() != opened)
         showNote("Abriendo el navegador\u2026", noteMs);
     if (!control && hintUntil_)
-        hintUntil_ = lastInputAt_; // a move ends the hint at the next frame
+        hintUntil_ = lastInputAt_; // a move ends the hint at the next frame, at any time
     saveIfChanged();
     dimControls();
     return result;
@@ -589,16 +577,12 @@ Host::Press Session::press(std::string_view operation) {
 }
 
 bool Session::personMayPress(const Button& button) const {
-    return computerPressing_ || !engine_ || !computersTurn() ||
-           !engine_->isMove(button.operation());
+    return computerPressing_ || !computersTurn() || !computer_.engine()->isMove(button.operation());
 }
 
 bool Session::computersTurn() const {
     const Scene* scene = host_.scene();
-    if (!opponent_ || !scene || !scene->game())
-        return false;
-    const int side = engine_->toMove(*scene->game());
-    return (side == 1 || side == 2) && sides_[static_cast<std::size_t>(side)] != Level::Person;
+    return scene && scene->game() && computer_.toMove(*scene->game());
 }
 
 bool Session::computerDue() {
@@ -606,20 +590,14 @@ bool Session::computerDue() {
 }
 
 Level Session::player(int side) const {
-    return (side == 1 || side == 2) && opponent_ ? sides_[static_cast<std::size_t>(side)]
-                                                 : Level::Person;
+    return computer_.side(side);
 }
 
 bool Session::setPlayer(int side, Level level) {
     followScene();
     const Scene* scene = host_.scene();
-    const auto n = static_cast<std::int32_t>(level);
-    if (!opponent_ || !scene || (side != 1 && side != 2) || n < 0 ||
-        n > static_cast<std::int32_t>(Level::Dificil) ||
-        (level != Level::Person && !engine_->hasLevel(level)))
+    if (!scene || !computer_.setSide(*scene, side, level))
         return false;
-    sides_[static_cast<std::size_t>(side)] = level;
-    levels_[scene->name()] = sides_;
     // The computer's time to think starts now, not at the last move.
     lastInputAt_ = clock_.peek();
     moved();
@@ -661,60 +639,52 @@ std::optional<Advice> Session::hint() {
     const Scene* scene = host_.scene();
     const GameEntry* row = scene ? findScene(scene->name()) : nullptr;
     // Where the table offers no hint, none is given by any road to it.
-    if (!engine_ || !scene || !scene->game() || !row || !row->hint)
+    if (!computer_.engine() || !scene || !scene->game() || !row || !row->hint)
         return std::nullopt;
-    return engine_->advise(*scene->game(), static_cast<std::uint64_t>(clock_.peek()));
+    return computer_.engine()->advise(*scene->game(), static_cast<std::uint64_t>(clock_.peek()));
 }
 
 void Session::think() {
     if (!computersTurn()) {
-        if (searcher_->busy() && searching_ == SearchRequest::Kind::Move)
-            searcher_->cancel();
+        if (computer_.busyWith(SearchRequest::Kind::Move))
+            computer_.stop();
         return;
     }
     // One search at a time: a hint asked for meanwhile comes first.
-    if (searcher_->busy() || clock_.peek() - lastInputAt_ < thinkMs)
+    if (computer_.busy() || clock_.peek() - lastInputAt_ < thinkMs)
         return;
-    const Scene* scene = host_.scene();
-    startSearch(SearchRequest::Kind::Move,
-                sides_[static_cast<std::size_t>(engine_->toMove(*scene->game()))]);
+    startSearch(SearchRequest::Kind::Move, computer_.levelToMove(*host_.scene()->game()));
 }
 
 void Session::moved() {
-    if (searcher_->busy())
-        searcher_->cancel();
+    computer_.stop();
     showThinking();
 }
 
 void Session::setSearchRunner(std::unique_ptr<SearchRunner> runner) {
-    searcher_->cancel();
-    searcher_ = std::move(runner);
+    computer_.setRunner(std::move(runner));
     showThinking();
 }
 
 void Session::startSearch(SearchRequest::Kind kind, Level level) {
     const Scene* scene = host_.scene();
-    if (!engine_ || !scene || !scene->game())
+    if (!scene)
         return;
-    const std::int64_t now = clock_.peek();
-    SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene->name(), {}};
-    if (searcher_->needsPosition())
-        request.position = keeper_.text(*scene, savedPlayers()).value_or("");
-    SearchBody body = searchBody(*engine_, *scene->game(), request);
-    searching_ = kind;
-    searchSince_ = now;
-    searcher_->start(request, std::move(body));
+    std::string position;
+    if (computer_.needsPosition())
+        position = keeper_.text(*scene, computer_.players()).value_or("");
+    computer_.start(*scene, kind, level, std::move(position));
     collectAnswer(); // at once where the runner is the caller itself
 }
 
 void Session::collectAnswer() {
-    if (!searcher_->busy())
+    if (!computer_.busy())
         return;
-    const std::optional<Advice> answer = searcher_->take();
+    const std::optional<Advice> answer = computer_.take();
     showThinking();
     if (!answer)
         return;
-    if (searching_ == SearchRequest::Kind::Hint) {
+    if (computer_.kind() == SearchRequest::Kind::Hint) {
         applyHint(*answer);
         return;
     }
@@ -736,11 +706,11 @@ void Session::collectAnswer() {
 // A search that is taking a while says so: on `?` for a hint, on the key of
 // who plays for the computer's move. Every key still works meanwhile.
 void Session::showThinking() {
-    const bool on = searcher_->busy() && clock_.peek() - searchSince_ >= thinkingMs;
+    const bool on = computer_.thinking();
     if (on == thinkingShown_)
         return;
     thinkingShown_ = on;
-    const bool hint = searching_ == SearchRequest::Kind::Hint;
+    const bool hint = computer_.kind() == SearchRequest::Kind::Hint;
     if (hintButton_)
         hintButton_->caption = on && (hint || !playerButton_) ? "\u2026" : "?";
     if (playerButton_ && on && !hint)
@@ -907,9 +877,9 @@ void Session::frame() {
     const std::int64_t now = clock_.peek();
     if (lastMove_ && now >= lastMoveUntil_)
         lastMove_ = nullptr;
-    if (hintUntil_ && now >= hintUntil_) {
+    if (hintUntil_ && now >= *hintUntil_) {
         hinted_ = nullptr;
-        hintUntil_ = 0;
+        hintUntil_.reset();
     }
     if (noteUntil_ && now >= noteUntil_) {
         noteUntil_ = 0;
@@ -926,15 +896,15 @@ std::optional<std::int64_t> Session::nextWake() {
     // stays, the hint's ring stays lit until the hint is over.
     if (wantsText() && !reducedMotion_)
         due(now - now % caretBlinkMs + caretBlinkMs);
-    if (searcher_->busy())
+    if (computer_.busy())
         due(now + 10); // a search in flight: look again soon for its answer
     else if (computersTurn())
         due(lastInputAt_ + thinkMs);
     if (lastMove_)
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over
-        due(reducedMotion_ ? hintUntil_
-                           : std::min(hintUntil_, now - now % hintPulseMs + hintPulseMs));
+        due(reducedMotion_ ? *hintUntil_
+                           : std::min(*hintUntil_, now - now % hintPulseMs + hintPulseMs));
     if (noteUntil_)
         due(noteUntil_);
     return wake;

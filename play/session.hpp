@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/engine.hpp"
+#include "play/computer.hpp"
 #include "play/focus_ring.hpp"
 #include "play/history.hpp"
 #include "play/keeper.hpp"
@@ -126,14 +127,14 @@ public:
     // And its time to think is up: the next frame asks the engine for a press.
     bool computerDue();
     // The computer can play a side in this scene.
-    bool canPlay() const { return opponent_; }
+    bool canPlay() const { return computer_.canPlay(); }
     // Where the computer's searches and the hints of `?` run: by default in
     // the frame or press that asks for them, which keeps scripts and tests to
     // one thread; a front end gives a runner beside its frames (a thread, a
     // worker), so that no frame and no key waits for a search.
     void setSearchRunner(std::unique_ptr<SearchRunner> runner);
     // A search is in flight (its answer not taken yet).
-    bool searching() const { return searcher_->busy(); }
+    bool searching() const { return computer_.busy(); }
     // It has been running for thinkingMs or more, and the screen says so.
     bool thinking() const { return thinkingShown_; }
     // What the game's engine advises the side to move, here and now; none
@@ -151,7 +152,7 @@ public:
     static constexpr std::int64_t thinkMs = 500;
     static constexpr std::int64_t markMs = 1000;
     // A search that takes longer than this says so on screen.
-    static constexpr std::int64_t thinkingMs = 300;
+    static constexpr std::int64_t thinkingMs = Computer::thinkingMs;
     // A hint's ring pulses this long, at this beat.
     static constexpr std::int64_t hintMs = 3000;
     static constexpr std::int64_t hintPulseMs = 250;
@@ -200,7 +201,8 @@ private:
     void askBeforeNewGame(Scene& scene);
     bool resumeInto(Scene& scene);
     void saveIfChanged();
-    std::array<std::int32_t, 2> savedPlayers() const;
+    // The round on show has ended, as its engine judges.
+    bool gameOver() const;
     // Runs an input and keeps the state before it as a step when it changed
     // the game, and the input as an entry of its save.
     template <class F> auto recorded(Entry::Kind kind, std::string_view text, F&& input);
@@ -247,21 +249,15 @@ private:
     std::optional<std::string> reloadFresh_; // a scene whose resume failed, to be made anew
     bool reloading_ = false;                 // and it is being made
     bool controlPressed_ = false;            // the input was undo or redo, not a move
-    std::unique_ptr<Engine> engine_;
-    bool opponent_ = false; // the computer may play a side here
-    std::map<std::string, std::array<Level, 3>, std::less<>> levels_; // by scene, for the run
-    std::array<Level, 3> sides_{};                                    // this scene's
+    Computer computer_{clock_};
     bool computerPressing_ = false;
     std::int64_t lastInputAt_ = 0;
-    std::unique_ptr<SearchRunner> searcher_ = std::make_unique<InlineRunner>();
-    SearchRequest::Kind searching_ = SearchRequest::Kind::Move;
-    std::int64_t searchSince_ = 0; // when it started
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;
     Button* hintButton_ = nullptr;
     const Button* hinted_ = nullptr;
-    std::int64_t hintUntil_ = 0;
+    std::optional<std::int64_t> hintUntil_; // while a hint shows
     std::int64_t noteUntil_ = 0;
     DisplayObject* hintBox_ = nullptr;
     bool noteHeld_ = false; // the finger that is down came down on the note

@@ -1,0 +1,85 @@
+#include "play/computer.hpp"
+
+#include <utility>
+
+namespace quince::play {
+
+void Computer::enterScene(const Scene& scene, const GameEntry* row) {
+    runner_->cancel();
+    engine_ = row && row->engine ? row->engine() : nullptr;
+    opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
+    scene_ = scene.name();
+    sides_ = opponent_ ? chosen_[scene_] : std::array<Level, 3>{};
+}
+
+Level Computer::side(int side) const {
+    return (side == 1 || side == 2) && opponent_ ? sides_[static_cast<std::size_t>(side)]
+                                                 : Level::Person;
+}
+
+bool Computer::setSide(const Scene& scene, int side, Level level) {
+    const auto n = static_cast<std::int32_t>(level);
+    if (!opponent_ || scene.name() != scene_ || (side != 1 && side != 2) || n < 0 ||
+        n > static_cast<std::int32_t>(Level::Dificil) ||
+        (level != Level::Person && !engine_->hasLevel(level)))
+        return false;
+    sides_[static_cast<std::size_t>(side)] = level;
+    chosen_[scene_] = sides_;
+    return true;
+}
+
+Level Computer::nextChoice(Level level) const {
+    if (!engine_)
+        return Level::Person;
+    Level next = level;
+    do {
+        next = next == Level::Dificil ? Level::Person
+                                      : static_cast<Level>(static_cast<std::int32_t>(next) + 1);
+    } while (next != Level::Person && !engine_->hasLevel(next));
+    return next;
+}
+
+std::array<std::int32_t, 2> Computer::players() const {
+    return {static_cast<std::int32_t>(sides_[1]), static_cast<std::int32_t>(sides_[2])};
+}
+
+void Computer::takePlayers(const Scene& scene, std::array<std::int32_t, 2> players) {
+    if (!opponent_ || scene.name() != scene_)
+        return;
+    for (int side = 1; side <= 2; ++side) {
+        const auto level = static_cast<Level>(players[static_cast<std::size_t>(side - 1)]);
+        if (level == Level::Person || engine_->hasLevel(level))
+            sides_[static_cast<std::size_t>(side)] = level;
+    }
+    chosen_[scene_] = sides_;
+}
+
+bool Computer::toMove(const Game& game) const {
+    return levelToMove(game) != Level::Person;
+}
+
+Level Computer::levelToMove(const Game& game) const {
+    if (!opponent_)
+        return Level::Person;
+    return side(engine_->toMove(game));
+}
+
+void Computer::setRunner(std::unique_ptr<SearchRunner> runner) {
+    runner_->cancel();
+    runner_ = std::move(runner);
+}
+
+void Computer::start(const Scene& scene, SearchRequest::Kind kind, Level level,
+                     std::string position) {
+    if (!engine_ || !scene.game())
+        return;
+    const std::int64_t now = clock_.peek();
+    SearchRequest request{kind, level, static_cast<std::uint64_t>(now), scene.name(),
+                          std::move(position)};
+    SearchBody body = searchBody(*engine_, *scene.game(), request);
+    kind_ = kind;
+    since_ = now;
+    runner_->start(request, std::move(body));
+}
+
+} // namespace quince::play
