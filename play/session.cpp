@@ -27,27 +27,9 @@ Session::Session(Host& host, Clock& clock, Storage* storage)
 
 void Session::setSound(bool on) {
     soundOn_ = on;
-    if (soundButton_) {
-        soundButton_->caption = on ? "\u266a\ns\u00ed" : "\u266a\nno";
-        soundButton_->captionColour = on ? theme::text : theme::textMuted;
-    }
+    tools_.showSound(on);
     if (storage_)
         storage_->write(settingsName, on ? "sonido 1\n" : "sonido 0\n");
-}
-
-// A key in the menu's corner that turns the sounds on and off.
-void Session::addSoundKey(Scene& menu) {
-    soundButton_ = &theme::addButton(
-        menu.root(), std::string(soundOperation),
-        {Scene::width - theme::margin - theme::barKey, 40, theme::barKey, theme::barKey}, "");
-    soundButton_->captionStyle.size = 28;
-    soundButton_->bind(std::string(soundOperation), [this] {
-        controlPressed_ = true;
-        setSound(!soundOn_);
-    });
-    const bool on = soundOn_;
-    soundButton_->caption = on ? "\u266a\ns\u00ed" : "\u266a\nno";
-    soundButton_->captionColour = on ? theme::text : theme::textMuted;
 }
 
 // A round that has just ended: a win, a bomb, or a loss (against the
@@ -100,13 +82,9 @@ void Session::enterScene(Scene& scene) {
     computer_.enterScene(scene, row);
     thinkingShown_ = false;
     lastMove_ = nullptr;
-    playerButton_ = nullptr;
-    soundButton_ = nullptr;
     askedUntil_ = 0;
     lastInputAt_ = clock_.peek();
     addTools(scene);
-    addHintNote(scene);
-    addPlayerControl(scene);
     askBeforeNewGame(scene);
     if (pendingResume_) {
         if (!resumeInto(scene))
@@ -121,7 +99,11 @@ void Session::enterScene(Scene& scene) {
     }
     if (scene.name() == menuScene) {
         offerResume(scene);
-        addSoundKey(scene);
+        tools_.addSoundKey(scene, [this] {
+            controlPressed_ = true;
+            setSound(!soundOn_);
+        });
+        tools_.showSound(soundOn_);
     }
     wasOver_ = gameOver();
 }
@@ -303,52 +285,37 @@ int Session::backSteps() const {
 }
 
 std::string Session::note() const {
-    return hintBox_ && hintNote_ && hintBox_->visible() ? hintNote_->text() : std::string();
+    return tools_.note();
 }
 
-// The controls that are the play layer's, not the game's: a hint where the
-// game has an engine, and undo and redo where the game table allows them, in
-// the top bar. A scene without the bar still has the keys.
+// The keys that are the play layer's, not the game's: a hint where the game
+// has an engine that gives them, undo and redo where the game table allows
+// them, who plays where the computer can, and the note over the title.
 void Session::addTools(Scene& scene) {
-    undoButton_ = redoButton_ = hintButton_ = nullptr;
+    hinted_ = nullptr;
+    hintUntil_.reset();
+    noteHeld_ = false;
     const GameEntry* row = findScene(scene.name());
-    const bool hints = computer_.engine() && row && row->hint;
-    const int count = (hints ? 1 : 0) + (undoAllowed_ ? 2 : 0);
-    // The player's key needs the bar's second row even where there are no tools.
-    if (count == 0 && !computer_.canPlay())
-        return;
-    constexpr float gap = 6;
-    DisplayObject* slot = theme::addTools(
-        scene, std::max(0.0f, static_cast<float>(count) * (theme::toolWidth + gap) - gap));
-    if (!slot)
-        return;
-    float x = 0;
-    const auto add = [&](std::string_view name, const char* caption, auto action) {
-        Button& b = theme::addButton(*slot, std::string(name),
-                                     {x, 0, theme::toolWidth, theme::barKey}, caption);
-        b.captionStyle.size = 44;
-        b.bind(std::string(name), [this, action] {
+    // What they do is no move of the game's: each says so.
+    const auto control = [this](auto action) {
+        return [this, action] {
             controlPressed_ = true;
-            (this->*action)();
-        });
-        x += theme::toolWidth + gap;
-        return &b;
+            action();
+        };
     };
-    if (hints)
-        hintButton_ = add(hintOperation, "?", &Session::showHint);
+    Tools::Keys keys;
+    if (computer_.engine() && row && row->hint)
+        keys.hint = control([this] { showHint(); });
     if (undoAllowed_) {
-        undoButton_ = add(undoOperation, "\u21b6", &Session::undoStep);
-        redoButton_ = add(redoOperation, "\u21b7", &Session::redoStep);
+        keys.undo = control([this] { undo(); });
+        keys.redo = control([this] { redo(); });
     }
+    // Persona, then each level the engine has, then Persona again.
+    if (computer_.canPlay())
+        keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.side(2))); });
+    tools_.enterScene(scene, keys);
     dimControls();
-}
-
-void Session::undoStep() {
-    undo();
-}
-
-void Session::redoStep() {
-    redo();
+    showPlayers();
 }
 
 // Points at the advised button without pressing it, writes the advised text
@@ -374,16 +341,7 @@ void Session::applyHint(const Advice& advice) {
 }
 
 void Session::showNote(std::string_view text, std::int64_t ms) {
-    if (!hintNote_ || !hintBox_)
-        return;
-    // On one line of the title's row: a long note in smaller letters, at
-    // about 0.6 of its size for each letter of the bold face.
-    constexpr float noteSize = 30, letterWidth = 0.6f;
-    const auto letters = static_cast<float>(std::max<std::size_t>(1, utf8::length(text)));
-    hintNote_->style.size = std::min(noteSize, hintNote_->rect.w / (letterWidth * letters));
-    hintNote_->setText(text);
-    hintBox_->setShown(!text.empty());
-    noteUntil_ = clock_.peek() + ms;
+    tools_.showNote(text, clock_.peek() + ms);
 }
 
 bool Session::rulesShown() const {
@@ -414,86 +372,12 @@ void Session::changeField(std::string_view text) {
     saveIfChanged();
 }
 
-// A note for what a hint says ("7 de 9") or what the app is doing ("Abriendo
-// el navegador"), hidden until then. It stands for a moment over the
-// screen's title, which is no key and no counter of any game, and a tap on it
-// only puts it away.
-void Session::addHintNote(Scene& scene) {
-    hinted_ = nullptr;
-    hintUntil_.reset();
-    noteUntil_ = 0;
-    noteHeld_ = false;
-    Rect place{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64};
-    // The subtitle where a screen has one (the menu's title shares its row
-    // with the sound key), else the title.
-    for (const std::string_view over : {"titulo", "subtitulo"}) {
-        for (const auto& child : scene.root().children()) {
-            if (child->name() == over)
-                place = child->rect;
-        }
-    }
-    hintBox_ = &scene.root().add<DisplayObject>(
-        "notaPista", place, Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
-    hintNote_ = &theme::addLabel(*hintBox_, "notaPistaTexto",
-                                 {16, 0, hintBox_->rect.w - 32, hintBox_->rect.h}, "", 30,
-                                 theme::text, Align::Centre, true);
-    hintBox_->setShown(false);
-}
-
-namespace {
-
-std::string_view levelName(Level level) {
-    switch (level) {
-    case Level::Person:
-        return "Persona";
-    case Level::Facil:
-        return "M\u00e1quina f\u00e1cil";
-    case Level::Normal:
-        return "M\u00e1quina normal";
-    case Level::Dificil:
-        return "M\u00e1quina dif\u00edcil";
-    }
-    return "";
-}
-
-} // namespace
-
-// The title becomes the control: it keeps the game's name on its first line
-// and says who plays the second side on its second, and a tap moves on to the
-// next choice.
-void Session::addPlayerControl(Scene& scene) {
-    if (!computer_.canPlay())
-        return;
-    const Rect area = theme::freeBarSpace(scene);
-    if (area.w <= 0)
-        return;
-    playerButton_ = &theme::addButton(scene.root(), std::string(playerOperation), area, "");
-    playerButton_->captionStyle.size = 26;
-    playerButton_->bind(std::string(playerOperation), [this] {
-        controlPressed_ = true;
-        // Persona, then each level the engine has, then Persona again.
-        setPlayer(2, computer_.nextChoice(computer_.side(2)));
-    });
-    showPlayers();
-}
-
-// The key says who plays the second side; a tap moves on to the next choice.
 void Session::showPlayers() {
-    if (playerButton_)
-        playerButton_->caption = levelName(computer_.side(2));
+    tools_.showPlayer(computer_.side(2));
 }
 
-// Dimmed when there is nothing to take back or put forward; still pressable,
-// to no effect, like any button that does not apply.
 void Session::dimControls() {
-    const auto dim = [](Button* b, bool active) {
-        if (!b)
-            return;
-        b->look.colour = active ? theme::surfaceRaised : theme::surface;
-        b->captionColour = active ? theme::text : theme::textMuted;
-    };
-    dim(undoButton_, canUndo());
-    dim(redoButton_, canRedo());
+    tools_.dim(canUndo(), canRedo());
 }
 
 template <class F> auto Session::recorded(Entry::Kind kind, std::string_view text, F&& input) {
@@ -710,13 +594,7 @@ void Session::showThinking() {
     if (on == thinkingShown_)
         return;
     thinkingShown_ = on;
-    const bool hint = computer_.kind() == SearchRequest::Kind::Hint;
-    if (hintButton_)
-        hintButton_->caption = on && (hint || !playerButton_) ? "\u2026" : "?";
-    if (playerButton_ && on && !hint)
-        playerButton_->caption = "Pensando\u2026";
-    else
-        showPlayers();
+    tools_.showThinking(on, computer_.kind() == SearchRequest::Kind::Hint, computer_.side(2));
 }
 
 bool Session::setFieldText(std::string_view text) {
@@ -753,28 +631,19 @@ void Session::followScene() {
         ring_.follow(*scene, host_.typingField());
 }
 
-bool Session::onNote(Point p) const {
-    if (!hintBox_ || !hintBox_->visible())
-        return false;
-    const Rect r = hintBox_->bounds();
-    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
-}
-
 void Session::pointerDown(Point p) {
     followScene();
     ring_.putAway();
     // A note is on top of whatever is under it: a tap on it is for the note.
-    noteHeld_ = onNote(p);
+    noteHeld_ = tools_.onNote(p);
     held_ = host_.scene() && !noteHeld_ ? host_.scene()->buttonAt(p) : nullptr;
 }
 
 void Session::pointerUp(Point p) {
     followScene();
     if (std::exchange(noteHeld_, false)) {
-        if (onNote(p)) {
-            noteUntil_ = 0;
-            hintBox_->setShown(false);
-        }
+        if (tools_.onNote(p))
+            tools_.hideNote();
         return;
     }
     const Button* button = held_;
@@ -881,11 +750,8 @@ void Session::frame() {
         hinted_ = nullptr;
         hintUntil_.reset();
     }
-    if (noteUntil_ && now >= noteUntil_) {
-        noteUntil_ = 0;
-        if (hintBox_)
-            hintBox_->setShown(false);
-    }
+    if (tools_.noteUntil() && now >= tools_.noteUntil())
+        tools_.hideNote();
 }
 
 std::optional<std::int64_t> Session::nextWake() {
@@ -905,8 +771,8 @@ std::optional<std::int64_t> Session::nextWake() {
     if (hintUntil_) // the ring pulses until the hint is over
         due(reducedMotion_ ? *hintUntil_
                            : std::min(*hintUntil_, now - now % hintPulseMs + hintPulseMs));
-    if (noteUntil_)
-        due(noteUntil_);
+    if (tools_.noteUntil())
+        due(tools_.noteUntil());
     return wake;
 }
 

@@ -9,6 +9,7 @@
 #include "play/save_file.hpp"
 #include "play/search.hpp"
 #include "play/storage.hpp"
+#include "play/tools.hpp"
 #include "shell/host.hpp"
 
 #include <array>
@@ -166,32 +167,28 @@ public:
     static constexpr std::string_view askNewGame =
         "\u00bfOtra partida? Toca \u00abNueva\u00bb otra vez";
     static constexpr std::string_view settingsName = "ajustes.txt";
-    static constexpr std::string_view soundOperation = "Sonido";
+    static constexpr std::string_view soundOperation = Tools::soundOperation;
     static constexpr std::string_view resumeOperation = "Seguir";
 
     // The names of the buttons the session adds to a scene that allows undo.
-    static constexpr std::string_view undoOperation = "Deshacer";
-    static constexpr std::string_view redoOperation = "Rehacer";
-    static constexpr std::string_view hintOperation = "Pista";
+    static constexpr std::string_view undoOperation = Tools::undoOperation;
+    static constexpr std::string_view redoOperation = Tools::redoOperation;
+    static constexpr std::string_view hintOperation = Tools::hintOperation;
     // The games' own toggle between the board and their rules.
     static constexpr std::string_view rulesOperation = "Informacion";
     // The top-bar control that says and changes who plays side 2.
-    static constexpr std::string_view playerOperation = "Jugador2";
+    static constexpr std::string_view playerOperation = Tools::playerOperation;
 
 private:
     // Forgets whatever belonged to a scene that is gone.
     void followScene();
     void enterScene(Scene& scene);
     void addTools(Scene& scene);
-    void addHintNote(Scene& scene);
     // The game's field set by the play layer (a hint's code), as a script's
     // field command would.
     void changeField(std::string_view text);
-    void undoStep();
-    void redoStep();
     void showHint();
     void showNote(std::string_view text, std::int64_t ms);
-    bool onNote(Point p) const;
     bool rulesShown() const;
     void offerResume(Scene& menu);
     void startResume(SavedGame saved, bool fromStorage);
@@ -207,7 +204,6 @@ private:
     // the game, and the input as an entry of its save.
     template <class F> auto recorded(Entry::Kind kind, std::string_view text, F&& input);
     void dimControls();
-    void addPlayerControl(Scene& scene);
     void showPlayers();
     // Asks the engine for the computer's press when it is due, and presses it.
     void think();
@@ -222,7 +218,6 @@ private:
     // A person's press on the board while the computer is to move does nothing.
     bool personMayPress(const Button& button) const;
     bool takeBack(bool forward);
-    void addSoundKey(Scene& menu);
     void cueTheEnd();
 
     Host& host_;
@@ -255,20 +250,13 @@ private:
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;
-    Button* hintButton_ = nullptr;
     const Button* hinted_ = nullptr;
     std::optional<std::int64_t> hintUntil_; // while a hint shows
-    std::int64_t noteUntil_ = 0;
-    DisplayObject* hintBox_ = nullptr;
+    Tools tools_;
     bool noteHeld_ = false; // the finger that is down came down on the note
-    TextLabel* hintNote_ = nullptr;
-    Button* playerButton_ = nullptr;
     std::vector<Cue> cues_;
     bool soundOn_ = true;
     bool wasOver_ = false; // the round had ended at the last look
-    Button* soundButton_ = nullptr;
-    Button* undoButton_ = nullptr;
-    Button* redoButton_ = nullptr;
     const Button* held_ = nullptr;
     FocusRing ring_;
     bool swallowSpace_ = false;

@@ -1,0 +1,158 @@
+#include "play/tools.hpp"
+
+#include "games/top_bar.hpp"
+#include "shell/theme.hpp"
+#include "shell/utf8.hpp"
+
+#include <algorithm>
+
+namespace quince::play {
+
+std::string_view levelName(Level level) {
+    switch (level) {
+    case Level::Person:
+        return "Persona";
+    case Level::Facil:
+        return "M\u00e1quina f\u00e1cil";
+    case Level::Normal:
+        return "M\u00e1quina normal";
+    case Level::Dificil:
+        return "M\u00e1quina dif\u00edcil";
+    }
+    return "";
+}
+
+void Tools::enterScene(Scene& scene, const Keys& keys) {
+    hint_ = undo_ = redo_ = player_ = sound_ = nullptr;
+    noteUntil_ = 0;
+    // A hint and undo and redo in the top bar. A scene without the bar still
+    // has the note; the player's key needs the bar's second row even where
+    // there are no tools.
+    const int count = (keys.hint ? 1 : 0) + (keys.undo ? 2 : 0);
+    if (count > 0 || keys.player) {
+        constexpr float gap = 6;
+        if (DisplayObject* slot = theme::addTools(
+                scene,
+                std::max(0.0f, static_cast<float>(count) * (theme::toolWidth + gap) - gap))) {
+            float x = 0;
+            const auto add = [&](std::string_view name, const char* caption,
+                                 const std::function<void()>& action) {
+                Button& b = theme::addButton(*slot, std::string(name),
+                                             {x, 0, theme::toolWidth, theme::barKey}, caption);
+                b.captionStyle.size = 44;
+                b.bind(std::string(name), action);
+                x += theme::toolWidth + gap;
+                return &b;
+            };
+            if (keys.hint)
+                hint_ = add(hintOperation, "?", keys.hint);
+            if (keys.undo) {
+                undo_ = add(undoOperation, "\u21b6", keys.undo);
+                redo_ = add(redoOperation, "\u21b7", keys.redo);
+            }
+        }
+    }
+    // A note for what a hint says ("7 de 9") or what the app is doing
+    // ("Abriendo el navegador"), hidden until then. It stands for a moment
+    // over the screen's title, which is no key and no counter of any game:
+    // over the subtitle where a screen has one (the menu's title shares its
+    // row with the sound key), else the title.
+    Rect place{theme::margin, theme::barHeight + 4, Scene::width - 2 * theme::margin, 64};
+    for (const std::string_view over : {"titulo", "subtitulo"}) {
+        for (const auto& child : scene.root().children()) {
+            if (child->name() == over)
+                place = child->rect;
+        }
+    }
+    noteBox_ = &scene.root().add<DisplayObject>(
+        "notaPista", place, Look{Shape::RoundedBox, theme::surfaceRaised, 0, theme::corner});
+    noteText_ = &theme::addLabel(*noteBox_, "notaPistaTexto",
+                                 {16, 0, noteBox_->rect.w - 32, noteBox_->rect.h}, "", 30,
+                                 theme::text, Align::Centre, true);
+    noteBox_->setShown(false);
+
+    // The title becomes the key of who plays: it keeps the game's name on its
+    // first line and says who plays the second side on its second.
+    if (keys.player) {
+        if (const Rect area = theme::freeBarSpace(scene); area.w > 0) {
+            player_ = &theme::addButton(scene.root(), std::string(playerOperation), area, "");
+            player_->captionStyle.size = 26;
+            player_->bind(std::string(playerOperation), keys.player);
+        }
+    }
+}
+
+void Tools::addSoundKey(Scene& menu, std::function<void()> toggle) {
+    sound_ = &theme::addButton(
+        menu.root(), std::string(soundOperation),
+        {Scene::width - theme::margin - theme::barKey, 40, theme::barKey, theme::barKey}, "");
+    sound_->captionStyle.size = 28;
+    sound_->bind(std::string(soundOperation), std::move(toggle));
+}
+
+// Dimmed, still pressable, to no effect, like any button that does not apply.
+void Tools::dim(bool canUndo, bool canRedo) {
+    const auto dim = [](Button* b, bool active) {
+        if (!b)
+            return;
+        b->look.colour = active ? theme::surfaceRaised : theme::surface;
+        b->captionColour = active ? theme::text : theme::textMuted;
+    };
+    dim(undo_, canUndo);
+    dim(redo_, canRedo);
+}
+
+void Tools::showSound(bool on) {
+    if (!sound_)
+        return;
+    sound_->caption = on ? "\u266a\ns\u00ed" : "\u266a\nno";
+    sound_->captionColour = on ? theme::text : theme::textMuted;
+}
+
+void Tools::showPlayer(Level second) {
+    if (player_)
+        player_->caption = levelName(second);
+}
+
+// On `?` for a hint, on the key of who plays for the computer's move, or on
+// `?` where there is no such key.
+void Tools::showThinking(bool on, bool forHint, Level second) {
+    if (hint_)
+        hint_->caption = on && (forHint || !player_) ? "\u2026" : "?";
+    if (player_ && on && !forHint)
+        player_->caption = "Pensando\u2026";
+    else
+        showPlayer(second);
+}
+
+void Tools::showNote(std::string_view text, std::int64_t until) {
+    if (!noteText_ || !noteBox_)
+        return;
+    // On one line of the title's row: a long note in smaller letters, at
+    // about 0.6 of its size for each letter of the bold face.
+    constexpr float noteSize = 30, letterWidth = 0.6f;
+    const auto letters = static_cast<float>(std::max<std::size_t>(1, utf8::length(text)));
+    noteText_->style.size = std::min(noteSize, noteText_->rect.w / (letterWidth * letters));
+    noteText_->setText(text);
+    noteBox_->setShown(!text.empty());
+    noteUntil_ = until;
+}
+
+void Tools::hideNote() {
+    noteUntil_ = 0;
+    if (noteBox_)
+        noteBox_->setShown(false);
+}
+
+bool Tools::onNote(Point p) const {
+    if (!noteBox_ || !noteBox_->visible())
+        return false;
+    const Rect r = noteBox_->bounds();
+    return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
+}
+
+std::string Tools::note() const {
+    return noteBox_ && noteText_ && noteBox_->visible() ? noteText_->text() : std::string();
+}
+
+} // namespace quince::play
