@@ -133,7 +133,7 @@ void menuWithSaves(const std::vector<std::pair<std::string, std::string>>& saves
     std::size_t bytes = 0;
     for (const auto& [scene, text] : saves) {
         storage.write(play::Keeper::saveName(scene), text);
-        storage.write(play::Keeper::lastName, scene + "\n");
+        storage.write(play::Keeper::lastPlayedName, scene + "\n");
         bytes += text.size();
     }
     SimulatedPlatform platform;

@@ -103,11 +103,6 @@ std::string defaultStoreAddress() {
     return generated::velmoraUrl;
 }
 
-void CambioEscena::load(std::string_view operation) {
-    if (const GameEntry* game = findOperation(operation))
-        navigator_.loadScene(game->scene);
-}
-
 CambioEscena& makeCambioEscena(Scene& scene, Navigator& navigator) {
     return scene.keep<CambioEscena>(navigator);
 }
@@ -120,8 +115,8 @@ void CambioEscena::Velmora() {
 void CambioEscena::open(std::string_view operation) {
     if (operation == "Velmora")
         Velmora();
-    else
-        load(operation);
+    else if (const GameEntry* game = findOperation(operation))
+        navigator_.loadScene(game->scene);
 }
 
 bool CambioEscena::knows(std::string_view operation) {

@@ -27,22 +27,22 @@ class CambioEscena {
 public:
     explicit CambioEscena(Navigator& navigator) : navigator_(navigator) {}
 
-    void Intro() { load("Intro"); }
-    void UnoSolo() { load("UnoSolo"); }
-    void Solito() { load("Solito"); }
-    void Veintiuno() { load("Veintiuno"); }
-    void LaBobma() { load("LaBobma"); }
-    void MolinoVolador() { load("MolinoVolador"); }
-    void Molino() { load("Molino"); }
-    void MasMenos() { load("MasMenos"); }
-    void Tateti() { load("Tateti"); }
-    void MayorMenor() { load("MayorMenor"); }
-    void Numero4() { load("Numero4"); }
-    void Luces() { load("Luces"); }
-    void Preso() { load("Preso"); }
-    void Tateti5() { load("Tateti5"); }
-    void Papa() { load("Papa"); }
-    void CuLinea() { load("CuLinea"); }
+    void Intro() { open("Intro"); }
+    void UnoSolo() { open("UnoSolo"); }
+    void Solito() { open("Solito"); }
+    void Veintiuno() { open("Veintiuno"); }
+    void LaBobma() { open("LaBobma"); }
+    void MolinoVolador() { open("MolinoVolador"); }
+    void Molino() { open("Molino"); }
+    void MasMenos() { open("MasMenos"); }
+    void Tateti() { open("Tateti"); }
+    void MayorMenor() { open("MayorMenor"); }
+    void Numero4() { open("Numero4"); }
+    void Luces() { open("Luces"); }
+    void Preso() { open("Preso"); }
+    void Tateti5() { open("Tateti5"); }
+    void Papa() { open("Papa"); }
+    void CuLinea() { open("CuLinea"); }
     void Velmora();
 
     // The store page of the companion app; a build setting.
@@ -53,8 +53,6 @@ public:
     static bool knows(std::string_view operation);
 
 private:
-    void load(std::string_view operation);
-
     Navigator& navigator_;
 };
 

@@ -9,11 +9,11 @@ void Computer::enterScene(const Scene& scene, const GameEntry* row) {
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
     scene_ = scene.name();
-    sides_ = opponent_ ? chosen_[scene_] : std::array<Level, 3>{};
+    levels_ = opponent_ ? chosen_[scene_] : std::array<Level, 3>{};
 }
 
-Level Computer::side(int side) const {
-    return (side == 1 || side == 2) && opponent_ ? sides_[static_cast<std::size_t>(side)]
+Level Computer::levelOf(int side) const {
+    return (side == 1 || side == 2) && opponent_ ? levels_[static_cast<std::size_t>(side)]
                                                  : Level::Person;
 }
 
@@ -23,8 +23,8 @@ bool Computer::setSide(const Scene& scene, int side, Level level) {
         n > static_cast<std::int32_t>(Level::Dificil) ||
         (level != Level::Person && !engine_->hasLevel(level)))
         return false;
-    sides_[static_cast<std::size_t>(side)] = level;
-    chosen_[scene_] = sides_;
+    levels_[static_cast<std::size_t>(side)] = level;
+    chosen_[scene_] = levels_;
     return true;
 }
 
@@ -40,7 +40,7 @@ Level Computer::nextChoice(Level level) const {
 }
 
 std::array<std::int32_t, 2> Computer::players() const {
-    return {static_cast<std::int32_t>(sides_[1]), static_cast<std::int32_t>(sides_[2])};
+    return {static_cast<std::int32_t>(levels_[1]), static_cast<std::int32_t>(levels_[2])};
 }
 
 void Computer::takePlayers(const Scene& scene, std::array<std::int32_t, 2> players) {
@@ -49,9 +49,9 @@ void Computer::takePlayers(const Scene& scene, std::array<std::int32_t, 2> playe
     for (int side = 1; side <= 2; ++side) {
         const auto level = static_cast<Level>(players[static_cast<std::size_t>(side - 1)]);
         if (level == Level::Person || engine_->hasLevel(level))
-            sides_[static_cast<std::size_t>(side)] = level;
+            levels_[static_cast<std::size_t>(side)] = level;
     }
-    chosen_[scene_] = sides_;
+    chosen_[scene_] = levels_;
 }
 
 bool Computer::toMove(const Game& game) const {
@@ -61,7 +61,7 @@ bool Computer::toMove(const Game& game) const {
 Level Computer::levelToMove(const Game& game) const {
     if (!opponent_)
         return Level::Person;
-    return side(engine_->toMove(game));
+    return levelOf(engine_->toMove(game));
 }
 
 void Computer::setRunner(std::unique_ptr<SearchRunner> runner) {

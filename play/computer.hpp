@@ -34,7 +34,7 @@ public:
     bool canPlay() const { return opponent_; }
     // Who plays `side` (1, who moves first, or 2): a person where the
     // computer cannot play.
-    Level side(int side) const;
+    Level levelOf(int side) const;
     // False, with nothing changed, for a side or a level there is not.
     bool setSide(const Scene& scene, int side, Level level);
     // The choice after `level` on the key of who plays: each level the
@@ -69,7 +69,7 @@ private:
     Clock& clock_;
     std::unique_ptr<Engine> engine_;
     bool opponent_ = false;
-    std::array<Level, 3> sides_{};                                    // by side, 1 and 2
+    std::array<Level, 3> levels_{};                                   // by side, 1 and 2
     std::map<std::string, std::array<Level, 3>, std::less<>> chosen_; // by scene
     std::string scene_;
     std::unique_ptr<SearchRunner> runner_ = std::make_unique<InlineRunner>();

@@ -191,7 +191,7 @@ std::optional<std::string> Keeper::lastText(const std::array<std::int32_t, 2>& p
 
 void Keeper::markLastPlayed(std::string_view scene) {
     if (storage_)
-        storage_->write(lastName, std::string(scene) + "\n");
+        storage_->write(lastPlayedName, std::string(scene) + "\n");
 }
 
 Keeper::Write Keeper::write(const Scene& scene, const std::array<std::int32_t, 2>& players) {
@@ -275,7 +275,7 @@ void Keeper::takeOverShared() {
         return;
     }
     const std::string own = saveName(saved->scene);
-    const bool hadLast = storage_->readStart(lastName, Storage::startBytes).has_value();
+    const bool hadLast = storage_->readStart(lastPlayedName, Storage::startBytes).has_value();
     if (!storage_->readStart(own, Storage::startBytes)) {
         const auto none = [](const std::optional<std::string>& stored) { return !stored; };
         storage_->writeOver(own, *text, none);
@@ -303,7 +303,7 @@ Keeper::Offers Keeper::offers() {
             offers.saved.emplace_back(row.scene);
     }
     if (const std::optional<std::string> text =
-            storage_->readStart(lastName, Storage::startBytes)) {
+            storage_->readStart(lastPlayedName, Storage::startBytes)) {
         const std::string name = text->substr(0, text->find('\n'));
         if (std::find(offers.saved.begin(), offers.saved.end(), name) != offers.saved.end())
             offers.last = name;

@@ -41,7 +41,7 @@ public:
     // game's own save when that game has none.
     static constexpr std::string_view sharedSaveName = "partida.txt";
     // The game last played, for the top of the menu.
-    static constexpr std::string_view lastName = "ultima.txt";
+    static constexpr std::string_view lastPlayedName = "ultima.txt";
 
     explicit Keeper(Storage* storage) : storage_(storage) {}
 

@@ -42,7 +42,7 @@ void Session::cueTheEnd() {
     const Outcome now = engine->outcome(*scene->game());
     if (now.over && !wasOver_) {
         const bool opponent = computer_.canPlay();
-        const bool computerWon = computer_.side(now.winner) != Level::Person;
+        const bool computerWon = computer_.levelOf(now.winner) != Level::Person;
         cues_.push_back(now.exploded                  ? Cue::Bomb
                         : computerWon                 ? Cue::Loss
                         : opponent || now.winner == 1 ? Cue::Win
@@ -312,7 +312,7 @@ void Session::addTools(Scene& scene) {
     }
     // Persona, then each level the engine has, then Persona again.
     if (computer_.canPlay())
-        keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.side(2))); });
+        keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.levelOf(2))); });
     tools_.enterScene(scene, keys);
     dimControls();
     showPlayers();
@@ -373,7 +373,7 @@ void Session::changeField(std::string_view text) {
 }
 
 void Session::showPlayers() {
-    tools_.showPlayer(computer_.side(2));
+    tools_.showPlayer(computer_.levelOf(2));
 }
 
 void Session::dimControls() {
@@ -470,11 +470,11 @@ bool Session::computersTurn() const {
 }
 
 bool Session::computerDue() {
-    return computersTurn() && clock_.peek() - lastInputAt_ >= thinkMs;
+    return computersTurn() && clock_.peek() - lastInputAt_ >= computerWaitMs;
 }
 
 Level Session::player(int side) const {
-    return computer_.side(side);
+    return computer_.levelOf(side);
 }
 
 bool Session::setPlayer(int side, Level level) {
@@ -535,7 +535,7 @@ void Session::think() {
         return;
     }
     // One search at a time: a hint asked for meanwhile comes first.
-    if (computer_.busy() || clock_.peek() - lastInputAt_ < thinkMs)
+    if (computer_.busy() || clock_.peek() - lastInputAt_ < computerWaitMs)
         return;
     startSearch(SearchRequest::Kind::Move, computer_.levelToMove(*host_.scene()->game()));
 }
@@ -594,7 +594,7 @@ void Session::showThinking() {
     if (on == thinkingShown_)
         return;
     thinkingShown_ = on;
-    tools_.showThinking(on, computer_.kind() == SearchRequest::Kind::Hint, computer_.side(2));
+    tools_.showThinking(on, computer_.kind() == SearchRequest::Kind::Hint, computer_.levelOf(2));
 }
 
 bool Session::setFieldText(std::string_view text) {
@@ -611,9 +611,9 @@ bool Session::redo() {
 
 void Session::followScene() {
     const Scene* scene = host_.scene();
-    while ((scene ? scene->serial() : 0) != scene_) {
+    while ((scene ? scene->serial() : 0) != sceneSerial_) {
         // Whatever was held or ringed belonged to the old scene's tree.
-        scene_ = scene ? scene->serial() : 0;
+        sceneSerial_ = scene ? scene->serial() : 0;
         held_ = nullptr;
         ring_.forgetScene();
         if (scene)
@@ -735,7 +735,7 @@ void Session::frame() {
     followScene();
     host_.gameClock().take();
     host_.frame();
-    if (const Scene* scene = host_.scene(); scene && scene->serial() == scene_)
+    if (const Scene* scene = host_.scene(); scene && scene->serial() == sceneSerial_)
         keeper_.frame(*scene, host_.gameClock().take());
     followScene();
     saveIfChanged();
@@ -765,7 +765,7 @@ std::optional<std::int64_t> Session::nextWake() {
     if (computer_.busy())
         due(now + 10); // a search in flight: look again soon for its answer
     else if (computersTurn())
-        due(lastInputAt_ + thinkMs);
+        due(lastInputAt_ + computerWaitMs);
     if (lastMove_)
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over

@@ -150,7 +150,7 @@ public:
 
     // The computer waits this long after the last input before its press, and
     // its press stays marked this long, so that a person sees what it did.
-    static constexpr std::int64_t thinkMs = 500;
+    static constexpr std::int64_t computerWaitMs = 500;
     static constexpr std::int64_t markMs = 1000;
     // A search that takes longer than this says so on screen.
     static constexpr std::int64_t thinkingMs = Computer::thinkingMs;
@@ -222,7 +222,7 @@ private:
 
     Host& host_;
     Clock& clock_;
-    std::uint64_t scene_ = 0;
+    std::uint64_t sceneSerial_ = 0;
     Storage* storage_;
     History history_;
     bool inGame_ = false;

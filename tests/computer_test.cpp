@@ -50,7 +50,7 @@ protected:
     }
     // Past the computer's time to think, one frame.
     void thinkAndFrame() {
-        platform.clock.wait(Session::thinkMs);
+        platform.clock.wait(Session::computerWaitMs);
         session.frame();
     }
 
@@ -146,22 +146,22 @@ TEST_F(ComputerTest, TheRoomRefusesSidesAndLevelsThereAreNot) {
 
     load("Reversi");
     computer.enterScene(*host.scene(), findScene("Reversi"));
-    EXPECT_EQ(computer.side(1), Person) << "who plays is kept per game";
+    EXPECT_EQ(computer.levelOf(1), Person) << "who plays is kept per game";
     EXPECT_FALSE(computer.setSide(*host.scene(), 2, Facil)) << "one level only";
     EXPECT_EQ(computer.nextChoice(Person), Normal);
     EXPECT_EQ(computer.nextChoice(Normal), Person);
     computer.takePlayers(*host.scene(), {3, 2});
-    EXPECT_EQ(computer.side(1), Person) << "a level the engine has not is not taken";
-    EXPECT_EQ(computer.side(2), Normal);
+    EXPECT_EQ(computer.levelOf(1), Person) << "a level the engine has not is not taken";
+    EXPECT_EQ(computer.levelOf(2), Normal);
 
     load("Tateti");
     computer.enterScene(*host.scene(), findScene("Tateti"));
-    EXPECT_EQ(computer.side(1), Dificil);
+    EXPECT_EQ(computer.levelOf(1), Dificil);
     load("Luces");
     computer.enterScene(*host.scene(), findScene("Luces"));
     EXPECT_FALSE(computer.canPlay());
     EXPECT_FALSE(computer.setSide(*host.scene(), 2, Normal));
-    EXPECT_EQ(computer.side(2), Person);
+    EXPECT_EQ(computer.levelOf(2), Person);
 }
 
 } // namespace

@@ -549,7 +549,7 @@ TEST_F(UndoTest, TheComputerPressesOnceItsTimeHasPassedAndOnlyThen) {
     session.press("circulo1");
     session.frame();
     EXPECT_EQ(dump(), waiting);
-    platform.clock.wait(play::Session::thinkMs - 10);
+    platform.clock.wait(play::Session::computerWaitMs - 10);
     session.frame();
     EXPECT_EQ(dump(), waiting) << "the computer pressed before its time";
     platform.clock.wait(1000);

@@ -176,7 +176,7 @@ TEST_F(SearchTest, LeavingDuringTheComputersSearchNeitherWaitsNorPressesLater) {
         session.frame();
         drop(slowMoveGrid);
         ASSERT_TRUE(session.setPlayer(2, Level::Dificil));
-        platform.clock.wait(Session::thinkMs);
+        platform.clock.wait(Session::computerWaitMs);
         session.frame(); // the search starts beside the frames
         platform.clock.wait(Session::thinkingMs);
         session.frame();

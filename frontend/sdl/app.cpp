@@ -264,10 +264,10 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             // A frame that would look like the last one is not drawn again: a
             // game at rest costs nothing.
             const Scene* scene = host.scene();
-            const Interaction interaction = session.overlay();
-            if (scene && gate.due(*scene, outputW, outputH, interaction, afresh)) {
+            const play::Overlay overlay = session.overlay();
+            if (scene && gate.due(*scene, outputW, outputH, overlay, afresh)) {
                 afresh = false;
-                sceneRenderer.draw(*scene, outputW, outputH, interaction);
+                sceneRenderer.draw(*scene, outputW, outputH, overlay);
                 SDL_RenderPresent(renderer);
                 settling = settleFrames;
             } else if (settling > 0) {

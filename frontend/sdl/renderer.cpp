@@ -88,12 +88,12 @@ void SceneRenderer::forgetSprites() {
 }
 
 void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
-                         const Interaction& interaction) {
-    if (scene.serial() != scene_) {
+                         const play::Overlay& overlay) {
+    if (scene.serial() != sceneSerial_) {
         // Elements of the old scene are gone; their addresses may come back.
         forgetText();
         forgetSprites();
-        scene_ = scene.serial();
+        sceneSerial_ = scene.serial();
     }
     const Viewport view = Viewport::fit(outputWidth, outputHeight);
     if (view.scale != scale_) {
@@ -102,7 +102,7 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
         scale_ = view.scale;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    play::drawFrame(scene, outputWidth, outputHeight, interaction, *this);
+    play::drawFrame(scene, outputWidth, outputHeight, overlay, *this);
 }
 
 void SceneRenderer::clear(Colour colour) {

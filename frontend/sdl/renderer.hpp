@@ -18,10 +18,6 @@
 namespace quince::sdl {
 
 using Viewport = play::Viewport;
-// What the play layer adds to the scene's own state when it draws: the button
-// under a finger, the keyboard's ring, and the text field that takes typing.
-using Interaction = play::Overlay;
-
 inline SDL_FRect toSdl(Rect r) {
     return {r.x, r.y, r.w, r.h};
 }
@@ -40,7 +36,7 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     void draw(const Scene& scene, int outputWidth, int outputHeight,
-              const Interaction& interaction = {});
+              const play::Overlay& overlay = {});
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
@@ -80,7 +76,7 @@ private:
     Painter painter_;
     std::string assetDir_;
     float scale_ = 0; // of the frame drawn last, which the kept pictures are for
-    std::uint64_t scene_ = 0;
+    std::uint64_t sceneSerial_ = 0;
     std::unordered_map<const void*, CachedText> texts_;
     std::unordered_map<std::string, SDL_Surface*> pictures_;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;

@@ -144,7 +144,7 @@ public:
 
 protected:
     // Hole j is pressed: mark it, then try every line it ends.
-    void apreta(std::int32_t j) {
+    void tocarHoyo(std::int32_t j) {
         apretar(j);
         const auto hole = static_cast<std::size_t>(j);
         for (std::int32_t i = 0; i < Board.endCount[hole]; ++i)

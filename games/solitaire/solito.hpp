@@ -25,7 +25,7 @@ inline constexpr auto solitoBoard =
 class Solito : public PegSolitaire<solitoBoard> {
 public:
     // The holes, in hole order.
-    QUINCE_OPERATIONS(Solito, holeOperations, 33, apreta, 0, apreta);
+    QUINCE_OPERATIONS(Solito, holeOperations, 33, apreta, 0, tocarHoyo);
     void Informacion();
 
     QUINCE_STATE_AFTER(PegSolitaire, a);

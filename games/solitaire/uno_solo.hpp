@@ -27,7 +27,7 @@ inline constexpr auto unoSoloBoard =
 class UnoSolo : public PegSolitaire<unoSoloBoard> {
 public:
     // The holes, in hole order.
-    QUINCE_OPERATIONS(UnoSolo, holeOperations, 45, apreta, 0, apreta);
+    QUINCE_OPERATIONS(UnoSolo, holeOperations, 45, apreta, 0, tocarHoyo);
     void Informacion();
 
     QUINCE_STATE_AFTER(PegSolitaire, b);
