@@ -390,6 +390,43 @@ function watchLongTasks(page) {
   });
 }
 
+test('the keys move the ring the way they point, the page draws it, and Enter plays and saves', async () => {
+  const {page, context, errors} = await open();
+  await page.evaluate(() => { window.quince.load('Tateti'); window.quince.frame(); });
+  await settle(page);
+  const ringed = async () => (await page.evaluate(() => window.quince.overlay())).ringed;
+  for (let i = 0; i < 40 && await ringed() !== 'circulo5'; i++) await page.keyboard.press('Tab');
+  assert.equal(await ringed(), 'circulo5', 'Tab never reached the middle cell');
+  await settle(page);
+  // The ring is drawn in the accent, just outside the cell's left edge.
+  const cell = await page.evaluate(() => window.quince.layout().find((b) => b.op === 'circulo5'));
+  const edge = await page.evaluate((cell) => {
+    const c = document.getElementById('screen');
+    const box = c.getBoundingClientRect();
+    const r = c.width / box.width;
+    const x = Math.round((cell.x - box.left) * r - 3 * Math.max(1, r * 0.625));
+    const y = Math.round((cell.y - box.top + cell.h / 2) * r);
+    return Array.from(c.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3));
+  }, cell);
+  const accent = [255, 179, 71];
+  assert.ok(edge.every((v, i) => Math.abs(v - accent[i]) < 40), `no ring drawn at the cell: ${edge}`);
+  for (const [key, to] of [['ArrowRight', 'circulo6'], ['ArrowDown', 'circulo9'],
+    ['ArrowLeft', 'circulo8'], ['ArrowUp', 'circulo5']]) {
+    await page.keyboard.press(key);
+    assert.equal(await ringed(), to, `${key} went elsewhere`);
+  }
+  await page.keyboard.press('Enter');
+  await settle(page);
+  const fields = JSON.parse(await page.evaluate(() => window.quince.dump())).fields;
+  assert.equal(fields['Circulo[4]'].visible, true, 'Enter did not play the ringed cell');
+  // Kept under the game's own key, and no other.
+  const keys = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.includes('partida')));
+  assert.deepEqual(keys, ['quince/partida-Tateti.txt']);
+  assert.ok((await page.evaluate(() => localStorage.getItem('quince/partida-Tateti.txt'))).startsWith('quince-save 2\n'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('a hint and the computer search in a worker: the page keeps drawing and taking taps', async () => {
   const {page, context, errors} = await open();
   const q = (f, ...args) => page.evaluate(f, ...args);
