@@ -152,9 +152,8 @@ TEST_F(CamaleonTest, NuevoCodigoStartsAfreshEvenAfterAWonAndFinishedGame) {
         EXPECT_FALSE(green(r));
     }
     frame();
-    EXPECT_EQ(ingreso().text(), "0123")
-        << "a new game leaves the field as it was, and no longer rewrites it";
-    ingreso().setText("");
+    EXPECT_EQ(ingreso().text(), "")
+        << "the last code stays in the field, to be added to the next guess";
 
     // Counts start from 0 again, and a match colours its row again.
     guess("3210");

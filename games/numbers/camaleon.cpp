@@ -118,8 +118,8 @@ void Camaleon::refresh() {
 
 void Camaleon::start() {
     // A new game clears everything the last one left, not only the labels: the
-    // counts, the match and its colour would otherwise carry over row by row.
-    // The field keeps its text, as a second start always has.
+    // counts, the match and its colour would otherwise carry over row by row,
+    // and the field the code was shown in would add it to the next guess.
     Cont = 0;
     a = 0;
     iBien.fill(0);
@@ -131,6 +131,8 @@ void Camaleon::start() {
         txtMal[r]->setText("");
         txtMaso[r]->setText("");
     }
+    if (Ingreso)
+        Ingreso->setText("");
     NumRandom();
     showPlayPanel(todo, informacion);
 }
