@@ -110,6 +110,10 @@ public:
 
     virtual Outcome outcome(const Game& game) const = 0;
 
+    // Whether the press due now is one the other side may not see (a bomb
+    // being hidden): the computer's press is then neither marked nor heard.
+    virtual bool hidesMove(const Game&) const { return false; }
+
     // Whether the computer can play at this level; some games have one level only.
     virtual bool hasLevel(Level level) const { return level != Level::Person; }
 

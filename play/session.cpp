@@ -434,7 +434,7 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
             else
                 return result;
         }();
-        if (reached)
+        if (reached && !quietPress_)
             cues_.push_back(stepped ? Cue::Mark : Cue::Tap);
     }
     lastInputAt_ = clock_.peek();
@@ -576,12 +576,17 @@ void Session::collectAnswer() {
         return;
     Scene* scene = host_.scene();
     const std::string press = *answer->press;
+    // What the other side may not see of it (where a bomb goes) is neither
+    // marked nor heard.
+    const bool secret = computer_.engine()->hidesMove(*scene->game());
     computerPressing_ = true;
+    quietPress_ = secret;
     const Host::Press pressed =
         recorded(Entry::Kind::Press, press, [&] { return host_.press(press); });
     computerPressing_ = false;
+    quietPress_ = false;
     // Marked only where it went in: not a press the board refused.
-    if (pressed == Host::Press::Done && host_.scene() == scene) {
+    if (pressed == Host::Press::Done && host_.scene() == scene && !secret) {
         lastMove_ = scene->findButton(press);
         lastMoveUntil_ = clock_.peek() + markMs;
     }

@@ -246,6 +246,7 @@ private:
     bool controlPressed_ = false;            // the input was undo or redo, not a move
     Computer computer_{clock_};
     bool computerPressing_ = false;
+    bool quietPress_ = false; // the computer's press is one the other side may not see
     std::int64_t lastInputAt_ = 0;
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;

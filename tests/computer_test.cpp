@@ -129,6 +129,47 @@ TEST_F(ComputerTest, AMoveEndsTheHintEvenAtTheFirstMoment) {
     EXPECT_EQ(session.nextWake(), std::nullopt) << "nothing left to wake for";
 }
 
+// What one cell of La bomba shows: each visible thing on it, by its kind of
+// name and its colour.
+std::string looksOf(const Button& cell) {
+    std::string out;
+    forEachElement(cell, [&](const DisplayObject& e) {
+        if (&e == &cell || !e.visible())
+            return;
+        std::string name = e.name();
+        std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
+        out += name + ":" + std::to_string(e.look.colour.r) + ";";
+    });
+    return out + std::to_string(cell.look.colour.r);
+}
+
+// Where the computer hides its bombs is not to be seen: no mark on its
+// presses, no sound, and every covered cell looks as any other.
+TEST_F(ComputerTest, NothingTheComputerHidesIsDrawnOrHeard) {
+    load("Reversi");
+    session.frame();
+    ASSERT_TRUE(session.setPlayer(2, Normal));
+    ASSERT_EQ(session.press("A0"), Host::Press::Done); // a person hides two
+    ASSERT_EQ(session.press("A9"), Host::Press::Done);
+    session.frame();
+    session.takeCues();
+    for (int hide = 0; hide < 2; ++hide) {
+        thinkAndFrame();
+        EXPECT_EQ(session.overlay().lastMove, nullptr) << "bomb " << hide + 3 << " is marked";
+        EXPECT_TRUE(session.takeCues().empty()) << "bomb " << hide + 3 << " is heard";
+    }
+    ASSERT_EQ(log->requests.size(), 2u) << "the computer hid both its bombs";
+    const Scene& scene = *host.scene();
+    const std::string covered = looksOf(*scene.findButton("A1"));
+    for (int k = 0; k < 64; ++k)
+        EXPECT_EQ(looksOf(*scene.findButton("A" + std::to_string(k))), covered) << "cell " << k;
+
+    // Its presses on the board, once all are hidden, are marked as ever.
+    ASSERT_EQ(session.press("A20"), Host::Press::Done); // player 1 uncovers
+    thinkAndFrame();
+    EXPECT_NE(session.overlay().lastMove, nullptr);
+}
+
 // The room alone: what it refuses, the order of the choices, and a save's
 // players taken only where the engine has their levels.
 TEST_F(ComputerTest, TheRoomRefusesSidesAndLevelsThereAreNot) {

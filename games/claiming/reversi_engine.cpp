@@ -49,6 +49,11 @@ public:
     bool isMove(std::string_view operation) const override;
     Outcome outcome(const Game& game) const override;
     bool hasLevel(Level level) const override { return level == Level::Normal; }
+    // Where a bomb goes is the one thing the other side must not see.
+    bool hidesMove(const Game& game) const override {
+        const Reversi* reversi = asReversi(game);
+        return reversi && reversiViewOf(*reversi).hidden < reversiBombs;
+    }
     Search plan(const Game& game, Level level, std::uint64_t seed) const override;
     Consultation consult(const Game& game, std::uint64_t seed) const override;
 
