@@ -428,7 +428,7 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     const Button* cell = host.scene()->findButton("circulo5");
     ASSERT_NE(cell, nullptr);
     const Spot cellSpot = middle(*cell);
-    // The board's own colour just inside its top edge, between two cells: the
+    // The board's own colour just inside its top edge, above the cells: the
     // menu has no board colour anywhere, however many cards it holds.
     const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
     ASSERT_NE(board, nullptr);

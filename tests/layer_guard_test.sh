@@ -29,6 +29,9 @@ cases=(
     "games/x/a.cpp|#include <sys/file.h>|refused"
     "games/x/a.cpp|#include LATER|refused"
     "play/a.cpp|#include <SDL.h>|refused"
+    "play/a.cpp|#include \"games/lines/tateti.hpp\"|refused"
+    "play/a.cpp|#include \"script/json.hpp\"|refused"
+    "play/a.cpp|#include \"games/registry.hpp\"|kept"
     "shell/a.hpp|#include <string_view>|kept"
     "games/x/a.cpp|#include \"shell/scene.hpp\"|kept"
     "games/x/a.cpp|#include \"games/x/a.hpp\"|kept"
@@ -45,8 +48,9 @@ for case in "${cases[@]}"; do
         echo "$file with '$line': $got, not $expected"
         echo "$out"
         failures=$((failures + 1))
-    elif [ "$got" = refused ] && ! grep -qF "$file" <<<"$out"; then
-        echo "$file with '$line' is refused without being named:"
+    elif [ "$got" = refused ] && { ! grep -qF "$file" <<<"$out" ||
+        { header=$(grep -o '[<"][^<">]*[>"]' <<<"$line"); [ -n "$header" ] && ! grep -qF "$header" <<<"$out"; }; }; then
+        echo "$file with '$line' is refused without naming the file and what it includes:"
         echo "$out"
         failures=$((failures + 1))
     fi

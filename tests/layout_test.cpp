@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -128,6 +129,18 @@ bool strokes(Shape s) {
     return s == Shape::Ring || s == Shape::Cross || s == Shape::Line;
 }
 
+// A board's ground, which its cells and holes lie on, each with an edge of
+// its own: no one plays on the ground itself.
+bool grounds(const DisplayObject& e) {
+    return e.name() == "tablero" || e.name() == "brazos" || e.name() == "barra";
+}
+
+// A picture in its own colours (the bomb: black, with a yellow burst and a red
+// spark) is not one colour its tint could judge; it is judged by eye.
+bool inOwnColours(const ImageElement& image) {
+    return image.picture == "bomba";
+}
+
 // A mark is what a player must see to play and that no words name: a key or
 // a cell without a caption, a piece, a ring, a cross, a bar. A text's own
 // backdrop (a disc with the number on it) is judged with the text instead.
@@ -140,12 +153,15 @@ bool isMark(const DisplayObject& e) {
         return static_cast<const Button&>(e).caption.empty() && fills(e);
     }
     if (e.kind() == ElementKind::Image)
-        return fills(e);
-    if (e.kind() != ElementKind::Display || e.look.colour.a == 0)
+        return fills(e) && !inOwnColours(static_cast<const ImageElement&>(e));
+    if (e.kind() != ElementKind::Display || e.look.colour.a == 0 || grounds(e))
         return false;
     if (strokes(e.look.shape))
         return true;
-    if (e.look.shape != Shape::Disc)
+    const bool box = e.look.shape == Shape::RoundedBox || e.look.shape == Shape::Rectangle;
+    // A square piece is a box with nothing in it; a box with things in it is
+    // a card or a panel, found by what it holds.
+    if ((box && !e.children().empty()) || (!box && e.look.shape != Shape::Disc))
         return false;
     const Rect r = e.bounds();
     const Point centre{r.x + r.w / 2, r.y + r.h / 2};
@@ -159,16 +175,24 @@ bool isMark(const DisplayObject& e) {
     return !holds(&e) && !holds(e.parent());
 }
 
-// Where to look for what lies around a mark: under a ring's stroke or a
-// line's or a cross's middle, and just outside anything filled, as a dot may
-// lie under the middle of a piece.
-Point aroundOf(const DisplayObject& e) {
+// Where to look for what lies around a mark: under a ring's stroke, under a
+// line's or a cross's middle, or just outside a filled mark on each of its
+// four sides, as a dot may lie under the middle of a piece.
+std::vector<Point> aroundOf(const DisplayObject& e) {
     const Rect r = e.bounds();
     if (e.kind() == ElementKind::Display && e.look.shape == Shape::Ring)
-        return {r.x + e.look.stroke / 2, r.y + r.h / 2};
+        return {{r.x + e.look.stroke / 2, r.y + r.h / 2}};
     if (e.kind() == ElementKind::Display && strokes(e.look.shape))
-        return {r.x + r.w / 2, r.y + r.h / 2};
-    return {r.x - 1, r.y + r.h / 2};
+        return {{r.x + r.w / 2, r.y + r.h / 2}};
+    return {{r.x - 1, r.y + r.h / 2},
+            {r.x + r.w + 1, r.y + r.h / 2},
+            {r.x + r.w / 2, r.y - 1},
+            {r.x + r.w / 2, r.y + r.h + 1}};
+}
+
+bool sameColour(Colour a, Colour b) {
+    const auto near = [](float x, float y) { return std::abs(x - y) < 0.5f / 255; };
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b);
 }
 
 // How a mark stands out from `back`: by its own colour, or by a ring drawn as
@@ -207,9 +231,19 @@ void check(const Scene& scene, const std::string& where, std::vector<std::string
             }
         }
         if (rules.marks && isMark(e) && !faces(scene, e)) {
-            const Colour back = behind(order, i, aroundOf(e));
-            if (const double ratio = markContrast(e, back); ratio < leastMarkContrast)
-                problems.push_back(id + " stands out by " + std::to_string(ratio));
+            // The worst side, leaving out the screen's edge and a side where
+            // the mark meets more of itself (the other bar of a plus sign).
+            double worst = std::numeric_limits<double>::max();
+            for (const Point p : aroundOf(e)) {
+                if (p.x < 0 || p.y < 0 || p.x > Scene::width || p.y > Scene::height)
+                    continue;
+                const Colour back = behind(order, i, p);
+                if (!strokes(e.look.shape) && sameColour(over(fillOf(e), back), back))
+                    continue;
+                worst = std::min(worst, markContrast(e, back));
+            }
+            if (worst < leastMarkContrast)
+                problems.push_back(id + " stands out by " + std::to_string(worst));
         }
         if (rules.contrast && e.kind() == ElementKind::Text) {
             const auto& t = static_cast<const TextLabel&>(e);

@@ -7,6 +7,10 @@
 namespace quince {
 namespace {
 
+// Player 2's square: the coral of the second side, which stands out from the
+// cell by 3.5:1 where pure red gives 2.4.
+constexpr Colour red = theme::sideTwo;
+
 constexpr std::string_view rules =
     "Dos jugadores en un mismo tel\u00e9fono. Cada ronda empieza escondiendo cuatro bombas, "
     "que no se ven: el jugador 1 toca dos casillas sin que el otro mire, y despu\u00e9s el "
@@ -97,11 +101,11 @@ void layOut(Scene& scene, Reversi& game, DisplayObject& content) {
                                                               kit::disc(colours::white)));
         game.Roj[k] = &scene.expose("Roj", k,
                                     button.add<DisplayObject>("Roj" + number, Rect{15, 15, 44, 44},
-                                                              kit::roundedBox(colours::red, 6)));
+                                                              kit::roundedBox(red, 6)));
         auto& bum = button.add<DisplayObject>("Estalla" + number, Rect{0, 0, cell, cell},
                                               kit::roundedBox(theme::accent, 12));
         bum.add<ImageElement>("Estalla" + number + "Bomba", Rect{9, 9, 56, 56}, "bomba",
-                              theme::textOnAccent);
+                              colours::white);
         bum.setShown(false);
         // Not a field: which of the 64 it is, the banner's text says as well.
         game.Estalla[k] = &bum;

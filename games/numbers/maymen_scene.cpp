@@ -34,7 +34,7 @@ void layOut(Scene& scene, MayMen& game, DisplayObject& todo) {
 
     auto& bomba = todo.add<DisplayObject>("bomba", Rect{margin, 510, innerWidth, 140},
                                           kit::roundedBox(theme::sideTwo, theme::corner));
-    bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", theme::textOnAccent);
+    bomba.add<ImageElement>("dibujoBomba", Rect{24, 6, 128, 128}, "bomba", colours::white);
     kit::addBoldLabel(bomba, "textoBomba", {168, 0, innerWidth - 192, 140}, "\u00a1Bum! Perdiste",
                       48, theme::textOnAccent, Align::Left);
     game.bomba = &scene.expose("bomba", bomba);
