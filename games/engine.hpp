@@ -110,6 +110,10 @@ public:
 
     virtual Outcome outcome(const Game& game) const = 0;
 
+    // What the player is told at once when the position on show can no longer
+    // be won, where the engine knows it without a search; empty otherwise.
+    virtual std::string deadEnd(const Game&) const { return {}; }
+
     // Whether the press due now is one the other side may not see (a bomb
     // being hidden): the computer's press is then neither marked nor heard.
     virtual bool hidesMove(const Game&) const { return false; }

@@ -106,6 +106,7 @@ void Session::enterScene(Scene& scene) {
         tools_.showSound(soundOn_);
     }
     wasOver_ = gameOver();
+    warnDeadEnd();
 }
 
 void Session::askBeforeNewGame(Scene& scene) {
@@ -215,6 +216,17 @@ bool Session::swapGames() {
     saveIfChanged(); // what is on show now is the saved game
     dimControls();
     return true;
+}
+
+// A position that can no longer be won says so at once, where its engine
+// can tell without a search, and again after each move made in it.
+void Session::warnDeadEnd() {
+    const Scene* scene = host_.scene();
+    const Engine* engine = computer_.engine();
+    if (!engine || !scene || !scene->game())
+        return;
+    if (const std::string dead = engine->deadEnd(*scene->game()); !dead.empty())
+        showNote(dead, noteMs);
 }
 
 bool Session::gameOver() const {
@@ -442,6 +454,8 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
     // that only looks different (the rules open or shut, a digit typed) goes on.
     if (!sameScene || (scene->gameState() != gameBefore && !rulesToggled))
         moved();
+    if (sameScene && scene->gameState() != gameBefore)
+        warnDeadEnd();
     // Whether a browser really opens cannot be known; say at least that it was asked.
     if (host_.addressesOpened() != opened)
         showNote("Abriendo el navegador\u2026", noteMs);
@@ -510,6 +524,7 @@ bool Session::takeBack(bool forward) {
                       capture(*scene));
         // The computer's last press, marked for a moment, is no longer the last.
         lastMove_ = nullptr;
+        warnDeadEnd();
     }
     lastInputAt_ = clock_.peek();
     moved();

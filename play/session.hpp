@@ -200,6 +200,7 @@ private:
     void saveIfChanged();
     // The round on show has ended, as its engine judges.
     bool gameOver() const;
+    void warnDeadEnd();
     // Runs an input and keeps the state before it as a step when it changed
     // the game, and the input as an entry of its save.
     template <class F> auto recorded(Entry::Kind kind, std::string_view text, F&& input);

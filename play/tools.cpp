@@ -128,13 +128,18 @@ void Tools::showThinking(bool on, bool forHint, Level second) {
 void Tools::showNote(std::string_view text, std::int64_t until) {
     if (!noteText_ || !noteBox_)
         return;
+    // A hint with nothing to say says nothing, and leaves nothing to wake for.
+    if (text.empty()) {
+        hideNote();
+        return;
+    }
     // On one line of the title's row: a long note in smaller letters, at
     // about 0.6 of its size for each letter of the bold face.
     constexpr float noteSize = 30, letterWidth = 0.6f;
     const auto letters = static_cast<float>(std::max<std::size_t>(1, utf8::length(text)));
     noteText_->style.size = std::min(noteSize, noteText_->rect.w / (letterWidth * letters));
     noteText_->setText(text);
-    noteBox_->setShown(!text.empty());
+    noteBox_->setShown(true);
     noteUntil_ = until;
 }
 

@@ -118,11 +118,12 @@ TEST_F(ComputerTest, QuestionMarkAsksOnceAndAgainWhileSoughtTakesItBack) {
 // A move ends the hint at the next frame, whatever the clock says: at the
 // first moment of a run too, which a script's clock starts at.
 TEST_F(ComputerTest, AMoveEndsTheHintEvenAtTheFirstMoment) {
-    load("Luces");
+    load("Tateti");
     session.frame();
     ASSERT_EQ(session.press(Session::hintOperation), Host::Press::Done);
     const Button* advised = session.overlay().hinted;
     ASSERT_NE(advised, nullptr);
+    ASSERT_TRUE(advised->operation().starts_with("circulo")) << "a move on the board";
     ASSERT_EQ(session.press(advised->operation()), Host::Press::Done);
     session.frame();
     EXPECT_EQ(session.overlay().hinted, nullptr);

@@ -1,3 +1,4 @@
+#include "play/session.hpp"
 #include "scene_fixture.hpp"
 #include "shell/random.hpp"
 
@@ -111,6 +112,38 @@ TEST_F(LucesTest, NewGameStartsTheCountAgain) {
     ASSERT_EQ(count(), "1");
     press("Luces");
     EXPECT_EQ(count(), "0");
+}
+
+// The play layer tells a player at once when the board on show cannot be
+// switched off (three deals in four), and again after each press on it; a
+// board that can be says nothing.
+TEST(LucesDeadEnd, ABoardWithNoSolutionSaysSoAtOnceAndAfterEachPress) {
+    constexpr std::string_view dead =
+        "Este tablero no tiene soluci\u00f3n: \u00abNueva\u00bb reparte otro";
+    bool sawDead = false, sawSolvable = false;
+    for (std::int64_t tick = 0; tick < 40 && !(sawDead && sawSolvable); ++tick) {
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        play::Session session(host, platform);
+        platform.clock.wait(tick * 37);
+        ASSERT_TRUE(host.load("Luces"));
+        session.frame();
+        const std::optional<Advice> hint = session.hint();
+        ASSERT_TRUE(hint.has_value());
+        if (hint->solvable) {
+            sawSolvable = true;
+            EXPECT_EQ(session.note(), "") << "a board that can be solved says nothing";
+            continue;
+        }
+        sawDead = true;
+        EXPECT_EQ(session.note(), dead);
+        platform.clock.wait(play::Session::noteMs + 1);
+        session.frame();
+        ASSERT_EQ(session.note(), "");
+        ASSERT_EQ(session.press("Boton12"), Host::Press::Done);
+        EXPECT_EQ(session.note(), dead) << "said again after a press";
+    }
+    EXPECT_TRUE(sawDead && sawSolvable);
 }
 
 } // namespace

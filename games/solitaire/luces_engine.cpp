@@ -138,6 +138,14 @@ struct LucesRules {
                 count == 1 ? "Falta 1 toque" : "Faltan " + std::to_string(count) + " toques"};
     }
 
+    // Three deals in four cannot be switched off, and no press changes that:
+    // the player is told so at once rather than by a hint.
+    static std::string deadEnd(Known lit) {
+        return lit != 0 && !lucesShortestSolution(lit)
+                   ? "Este tablero no tiene soluci\u00f3n: \u00abNueva\u00bb reparte otro"
+                   : "";
+    }
+
     static bool isMove(std::string_view operation) {
         for (const auto& op : Luces::lightOperations) {
             if (op.name == operation)

@@ -12,6 +12,7 @@
 //   static Outcome settle(const Known&);           // over, and won (winner 1) or not
 //   static Advice advise(const Known&, std::uint64_t seed);
 //   static bool isMove(std::string_view operation); // the board's presses
+//   static std::string deadEnd(const Known&);       // optional: see Engine::deadEnd
 
 #include "games/engine.hpp"
 
@@ -31,6 +32,15 @@ public:
     Outcome outcome(const Game& game) const override {
         const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
         return played ? Rules::settle(Rules::read(*played)) : Outcome{true, 0};
+    }
+
+    std::string deadEnd(const Game& game) const override {
+        if constexpr (requires(const typename Rules::Known& k) { Rules::deadEnd(k); }) {
+            const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+            return played ? Rules::deadEnd(Rules::read(*played)) : std::string();
+        } else {
+            return {};
+        }
     }
 
     Search plan(const Game& game, Level, std::uint64_t seed) const override {
