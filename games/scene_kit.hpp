@@ -69,6 +69,26 @@ inline DisplayObject& addFrameFor(DisplayObject& parent, const std::string& cell
         roundedBox(theme::rim, radius + stroke));
 }
 
+// The rules of a game whose class keeps no panels of its own: a play panel
+// `todo` over the whole of `content`, for the screen's own layout, and in its
+// place on a tap of «Reglas» (outside both, bound to `Informacion` as in every
+// game) the rules in `rulesArea`. The swap is the scene's, not the game's: it
+// touches no field and no state of the game.
+inline DisplayObject& addRulesOfTheScene(DisplayObject& content, std::string_view rules,
+                                         Rect rulesArea, Rect buttonArea) {
+    auto& todo = content.add<DisplayObject>("todo", Rect{0, 0, content.rect.w, content.rect.h});
+    auto& informacion =
+        theme::addInformationPanel(content, "informacion", rulesArea, "C\u00f3mo se juega", rules);
+    informacion.setShown(false);
+    theme::addButton(content, "reglas", buttonArea, "Reglas")
+        .bind("Informacion", [&todo, &informacion] {
+            const bool open = !informacion.shown();
+            informacion.setShown(open);
+            todo.setShown(!open);
+        });
+    return todo;
+}
+
 // Binds `button` to one operation of a family, under the operation's name.
 template <class G> Button& bindOperation(Button& button, G& game, const Operation<G>& operation) {
     return button.bind(std::string(operation.name),

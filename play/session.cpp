@@ -361,11 +361,22 @@ bool Session::rulesShown() const {
     if (!scene)
         return false;
     const Button* toggle = scene->findButton(rulesOperation);
+    if (!toggle || !toggle->visible())
+        return false;
+    // The game's own rules panel, or, where its class keeps none, the
+    // scene's.
+    const DisplayObject* panel = nullptr;
     for (const Field& field : scene->fields()) {
         if (field.name == "informacion")
-            return field.element->visible() && toggle && toggle->visible();
+            panel = field.element;
     }
-    return false;
+    if (!panel) {
+        forEachElement(scene->root(), [&](const DisplayObject& e) {
+            if (!panel && e.name() == "informacion")
+                panel = &e;
+        });
+    }
+    return panel && panel->visible();
 }
 
 // Not a step of undo, as a hint is none; but the game changed, and its save

@@ -1,3 +1,4 @@
+#include "play/session.hpp"
 #include "scene_fixture.hpp"
 
 #include <array>
@@ -156,6 +157,45 @@ TEST_F(TatetiTest, ReloadingTheSceneStartsScoresFromZero) {
     EXPECT_EQ(circlesScore(), "0");
     cell(5);
     EXPECT_TRUE(circle(5)) << "a fresh game starts with circles";
+}
+
+// Both boards explain themselves as the other games do: «Reglas» swaps the
+// board for the rules and back, in the scene alone (the game keeps no panel,
+// and nothing of it changes), and the way back closes the rules first.
+class TatetiRules : public SceneTest {};
+
+TEST_F(TatetiRules, ReglasSwapsTheBoardForTheRulesAndTouchesNoGame) {
+    for (const auto& [scene, line] :
+         {std::pair{"Tateti", "tres"}, std::pair{"Tateti5", "cuatro"}}) {
+        SCOPED_TRACE(scene);
+        play::Session session(host, platform);
+        load(scene);
+        session.frame();
+        ASSERT_EQ(session.press("circulo1"), Host::Press::Done);
+        session.frame();
+        const std::vector<std::int32_t> game = host.scene()->gameState();
+        const DisplayObject* rules = elementNamed(*host.scene(), "informacion");
+        ASSERT_NE(rules, nullptr);
+        EXPECT_FALSE(rules->visible());
+        ASSERT_EQ(session.press("Informacion"), Host::Press::Done);
+        session.frame();
+        EXPECT_TRUE(rules->visible());
+        EXPECT_FALSE(visible("Circulo", 0)) << "the board is hidden";
+        const auto* words =
+            static_cast<const TextLabel*>(elementNamed(*host.scene(), "informacionTexto"));
+        ASSERT_NE(words, nullptr);
+        EXPECT_NE(words->text().find(line), std::string::npos);
+        EXPECT_EQ(session.backSteps(), 2);
+        EXPECT_TRUE(session.key(play::Key::Back));
+        session.frame();
+        EXPECT_EQ(sceneName(), scene) << "back closes the rules first";
+        EXPECT_FALSE(rules->visible());
+        EXPECT_TRUE(visible("Circulo", 0));
+        EXPECT_EQ(host.scene()->gameState(), game);
+        // The rules were no move: undo takes back the circle.
+        EXPECT_TRUE(session.undo());
+        EXPECT_FALSE(visible("Circulo", 0));
+    }
 }
 
 } // namespace

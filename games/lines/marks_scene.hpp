@@ -17,8 +17,8 @@ namespace quince {
 // the next-round button. The games differ in the board's size and in which of
 // their two banners belongs to crosses, hence `crossesBanner`.
 template <class G>
-void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell, float gap,
-                      DisplayObject* G::*crossesBanner) {
+void layOutMarksBoard(Scene& scene, DisplayObject& screen, G& game, float cell, float gap,
+                      DisplayObject* G::*crossesBanner, std::string_view rules) {
     constexpr std::size_t Cells = G::cellOperations.size();
     constexpr std::size_t Side = [] {
         std::size_t side = 1;
@@ -29,6 +29,12 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
     static_assert(Side * Side == Cells, "the board is square");
     using theme::margin;
     constexpr float half = (Scene::width - 3 * margin) / 2;
+    const float boardSide = static_cast<float>(Side) * cell + static_cast<float>(Side + 1) * gap;
+    const float bannerTop = 166 + boardSide + 24;
+    const float buttonsTop = bannerTop + 144;
+    DisplayObject& content = kit::addRulesOfTheScene(
+        screen, rules, {margin, 16, Scene::width - 2 * margin, buttonsTop - 32},
+        {2 * margin + half, buttonsTop, half, theme::touch});
 
     // Score cards: crosses on the left, circles on the right, each in its colour.
     const auto scoreCard = [&](std::size_t side, float x, std::string_view caption, Colour colour) {
@@ -43,7 +49,6 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
 
     // The board, cells numbered row by row; each cell holds both its markers,
     // sized to the cell.
-    const float boardSide = static_cast<float>(Side) * cell + static_cast<float>(Side + 1) * gap;
     auto& board = content.add<DisplayObject>(
         "tablero", Rect{(Scene::width - boardSide) / 2, 166, boardSide, boardSide},
         kit::roundedBox(theme::surface, 28));
@@ -66,7 +71,6 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
 
     // Under the board, while the round goes on, whose turn it is; the
     // winner's banner takes that place.
-    const float bannerTop = 166 + boardSide + 24;
     game.textoTurno = &scene.expose(
         "textoTurno", kit::addBoldLabel(content, "textoTurno",
                                         {margin, bannerTop, Scene::width - 2 * margin, 120}, "", 40,
@@ -93,9 +97,9 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
     banner(&G::Ganaste, "Ganaste");
     banner(&G::Ganaste2, "Ganaste2");
 
-    auto& next = theme::addButton(
-        content, "siguiente", {margin, bannerTop + 144, Scene::width - 2 * margin, theme::touch},
-        "Siguiente ronda", theme::ButtonKind::Primary);
+    auto& next = theme::addButton(content, "siguiente", {margin, buttonsTop, half, theme::touch},
+                                  "Siguiente ronda", theme::ButtonKind::Primary);
+    next.captionStyle.size = 34; // the longest caption of any half-width key
     next.bind("Siguiente", [&game] { game.Siguiente(); });
 }
 
@@ -104,10 +108,10 @@ void layOutMarksBoard(Scene& scene, DisplayObject& content, G& game, float cell,
 template <class G>
 std::unique_ptr<Scene> makeMarksScene(SceneContext& context, std::string_view name,
                                       std::string_view title, float cell, float gap,
-                                      DisplayObject* G::*crossesBanner) {
+                                      DisplayObject* G::*crossesBanner, std::string_view rules) {
     return kit::makeGameScene<G>(
         context, name, title, name, [=](Scene& scene, G& game, DisplayObject& content) {
-            layOutMarksBoard(scene, content, game, cell, gap, crossesBanner);
+            layOutMarksBoard(scene, content, game, cell, gap, crossesBanner, rules);
         });
 }
 
