@@ -110,6 +110,13 @@ public:
 
     virtual Outcome outcome(const Game& game) const = 0;
 
+    // Whether the key of `operation` is done with once the round in `game` is
+    // over, until a new one: the play layer dims it then. Most moves are; a
+    // game whose board still takes presses after its end says otherwise.
+    virtual bool restsWhenOver(const Game&, std::string_view operation) const {
+        return isMove(operation);
+    }
+
     // What the player is told at once when the position on show can no longer
     // be won, where the engine knows it without a search; empty otherwise.
     virtual std::string deadEnd(const Game&) const { return {}; }

@@ -401,6 +401,21 @@ void Session::showPlayers() {
 
 void Session::dimControls() {
     tools_.dim(canUndo(), canRedo());
+    // Once the round is over, the game's keys that can do nothing more until
+    // a new one look it; they still take a press as ever.
+    std::vector<Button*> idle;
+    Scene* scene = host_.scene();
+    const Engine* engine = computer_.engine();
+    if (engine && scene && scene->game() && engine->outcome(*scene->game()).over) {
+        for (DisplayObject* e : scene->gameElements()) {
+            if (e->kind() != ElementKind::Button)
+                continue;
+            auto* b = static_cast<Button*>(e);
+            if (!b->operation().empty() && engine->restsWhenOver(*scene->game(), b->operation()))
+                idle.push_back(b);
+        }
+    }
+    tools_.rest(idle);
 }
 
 template <class F> auto Session::recorded(Entry::Kind kind, std::string_view text, F&& input) {
@@ -771,6 +786,7 @@ void Session::frame() {
     followScene();
     saveIfChanged();
     cueTheEnd();
+    dimControls();
     collectAnswer();
     think();
     showThinking();

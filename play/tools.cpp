@@ -24,6 +24,7 @@ std::string_view levelName(Level level) {
 
 void Tools::enterScene(Scene& scene, const Keys& keys) {
     hint_ = undo_ = redo_ = player_ = sound_ = nullptr;
+    resting_.clear();
     noteUntil_ = 0;
     // A hint and undo and redo in the top bar. A scene without the bar still
     // has the note; the player's key needs the bar's second row even where
@@ -100,6 +101,26 @@ void Tools::dim(bool canUndo, bool canRedo) {
     };
     dim(undo_, canUndo);
     dim(redo_, canRedo);
+}
+
+void Tools::rest(const std::vector<Button*>& idle) {
+    for (auto it = resting_.begin(); it != resting_.end();) {
+        if (std::find(idle.begin(), idle.end(), it->first) == idle.end()) {
+            it->first->look.colour = it->second.look;
+            it->first->captionColour = it->second.caption;
+            it = resting_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Button* b : idle) {
+        if (resting_.contains(b))
+            continue;
+        resting_.emplace(b, Lit{b->look.colour, b->captionColour});
+        if (b->look.colour.a > 0)
+            b->look.colour = theme::surface;
+        b->captionColour = theme::textMuted;
+    }
 }
 
 void Tools::showSound(bool on) {

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince::play {
 
@@ -38,6 +40,9 @@ public:
     // plays the second side; and, while a search has taken a while, `?` or
     // the player key saying so.
     void dim(bool canUndo, bool canRedo);
+    // The game's own keys that can do nothing now, dimmed the same way; the
+    // others it dimmed are lit again as they were.
+    void rest(const std::vector<Button*>& idle);
     void showSound(bool on);
     void showPlayer(Level second);
     void showThinking(bool on, bool forHint, Level second);
@@ -60,6 +65,10 @@ private:
     DisplayObject* noteBox_ = nullptr;
     TextLabel* noteText_ = nullptr;
     std::int64_t noteUntil_ = 0;
+    struct Lit {
+        Colour look, caption;
+    };
+    std::map<Button*, Lit> resting_; // and how each looked before
 };
 
 // The names a player meets on the key of who plays.

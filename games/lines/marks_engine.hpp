@@ -121,6 +121,10 @@ public:
         return std::get<2>(g->state());
     }
 
+    // After a win the cells count as empty again and take marks, even a new
+    // round's line: they stay as they are.
+    bool restsWhenOver(const Game&, std::string_view) const override { return false; }
+
     bool isMove(std::string_view operation) const override {
         for (const auto& op : G::cellOperations) {
             if (op.name == operation)

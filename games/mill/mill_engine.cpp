@@ -531,6 +531,9 @@ public:
         return turn ? turn->presser() : 0;
     }
 
+    // The points still pick and put back a piece after the end.
+    bool restsWhenOver(const Game&, std::string_view) const override { return false; }
+
     bool isMove(std::string_view operation) const override {
         return std::any_of(MillGame::pointOperations.begin(), MillGame::pointOperations.end(),
                            [&](const auto& op) { return op.name == operation; });

@@ -171,6 +171,12 @@ struct Numero4Rules {
     }
 
     static bool isMove(std::string_view operation) { return operation == "Generar"; }
+
+    // The code found, the rows left still take guesses; only with every row
+    // used is the key done with.
+    static bool restsWhenOver(const Known& k) {
+        return k.tries.size() >= static_cast<std::size_t>(maxTries);
+    }
 };
 
 } // namespace

@@ -138,6 +138,9 @@ struct LucesRules {
                 count == 1 ? "Falta 1 toque" : "Faltan " + std::to_string(count) + " toques"};
     }
 
+    // A board switched off still takes presses.
+    static bool restsWhenOver(Known) { return false; }
+
     // Three deals in four cannot be switched off, and no press changes that:
     // the player is told so at once rather than by a hint.
     static std::string deadEnd(Known lit) {

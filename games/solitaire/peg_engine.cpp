@@ -814,6 +814,9 @@ struct PegRules {
         return {press(k.marked), {}, true, "Toca otra vez el hoyo marcado para soltarlo"};
     }
 
+    // With no jump left a hole still takes the first press of a pair.
+    static bool restsWhenOver(const Known&) { return false; }
+
     static bool isMove(std::string_view operation) {
         for (const auto& op : Played::holeOperations) {
             if (op.name == operation)

@@ -13,6 +13,7 @@
 //   static Advice advise(const Known&, std::uint64_t seed);
 //   static bool isMove(std::string_view operation); // the board's presses
 //   static std::string deadEnd(const Known&);       // optional: see Engine::deadEnd
+//   static bool restsWhenOver(const Known&);        // optional: see Engine::restsWhenOver
 
 #include "games/engine.hpp"
 
@@ -28,6 +29,15 @@ public:
     int toMove(const Game& game) const override { return outcome(game).over ? 0 : 1; }
 
     bool isMove(std::string_view operation) const override { return Rules::isMove(operation); }
+
+    bool restsWhenOver(const Game& game, std::string_view operation) const override {
+        if constexpr (requires(const typename Rules::Known& k) { Rules::restsWhenOver(k); }) {
+            const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+            return played && isMove(operation) && Rules::restsWhenOver(Rules::read(*played));
+        } else {
+            return isMove(operation);
+        }
+    }
 
     Outcome outcome(const Game& game) const override {
         const auto* played = dynamic_cast<const typename Rules::Played*>(&game);

@@ -1,0 +1,105 @@
+// The end of every game, as the committed play-throughs reach it: once a round
+// is over, a key that looks live does something, and a key the play layer
+// dims does nothing until a new round. Each key is tried on the real scene
+// and the scene put back as undo puts it back.
+
+#include "games/cambio_escena.hpp"
+#include "games/registry.hpp"
+#include "play/session.hpp"
+#include "play/snapshot.hpp"
+#include "script/script.hpp"
+#include "shell/theme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quince {
+namespace {
+
+// Keys dimmed at the end that the rules still give an effect of no consequence:
+// Pasar turno after the count is over passes a turn no one will play.
+bool stillTakesAPressOfNoConsequence(const Scene& scene, const Button& key) {
+    return scene.name() == "Veintiuno" && key.operation() == "pasar";
+}
+
+bool looksDimmed(const Button& b) {
+    return b.captionColour == theme::textMuted &&
+           (b.look.colour.a == 0 || b.look.colour == theme::surface);
+}
+
+std::vector<std::string> scripts() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(QUINCE_SOURCE_DIR "/tests/scripts"))
+        if (entry.path().extension() == ".qs")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Ends : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Ends, AfterTheEndEveryKeyThatLooksLiveDoesSomethingAndNoDimmedOneDoes) {
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + GetParam() + ".qs");
+    ASSERT_TRUE(in);
+    std::set<std::string> problems;
+    int ends = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        runner.runLine(line);
+        runner.runLine("frame");
+        Scene* scene = host.scene();
+        const GameEntry* row = scene ? findScene(scene->name()) : nullptr;
+        if (!row || !row->engine || !scene->game())
+            continue;
+        const auto engine = row->engine();
+        if (!engine->outcome(*scene->game()).over)
+            continue;
+        ++ends;
+        for (DisplayObject* e : scene->gameElements()) {
+            if (e->kind() != ElementKind::Button || !e->visible())
+                continue;
+            auto& key = static_cast<Button&>(*e);
+            // A way to another scene cannot be tried here, and always does something.
+            if (key.operation().empty() || CambioEscena::knows(key.operation()))
+                continue;
+            const play::Snapshot original = play::capture(*scene);
+            const std::uint64_t serial = scene->serial();
+            // A key that sends what is typed is tried with a guess typed.
+            if (const InputField* field = host.typingField();
+                field && field->submitOperation == key.operation())
+                host.setFieldText("9876");
+            const play::Snapshot before = play::capture(*scene);
+            host.press(key);
+            const bool changed = host.scene() != scene || scene->serial() != serial ||
+                                 play::capture(*scene) != before;
+            ASSERT_TRUE(host.scene() == scene && play::restore(*scene, original));
+            if (looksDimmed(key) == changed && !stillTakesAPressOfNoConsequence(*scene, key))
+                problems.insert(
+                    scene->name() + ": " + key.name() + " (" + key.operation() + ") " +
+                    (changed ? "looks dimmed but does something" : "looks live but does nothing"));
+        }
+    }
+    std::string all;
+    for (const std::string& p : problems)
+        all += p + "\n";
+    EXPECT_TRUE(problems.empty()) << all;
+    RecordProperty("ends", ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommittedScripts, Ends, ::testing::ValuesIn(scripts()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
+} // namespace quince
