@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -60,6 +61,13 @@ std::optional<std::string> onPath(const std::string& program) {
         start = end + 1;
     }
     return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>>
+withMore(std::vector<std::pair<std::string, std::string>> set,
+         const std::vector<std::pair<std::string, std::string>>& more) {
+    set.insert(set.end(), more.begin(), more.end());
+    return set;
 }
 
 // This process's environment with some variables set or removed.
@@ -327,7 +335,7 @@ protected:
     // player starts it, and with a data folder of the test's own: two tests
     // side by side are two windows, and would see each other's saved games.
     // Its output goes to app.log.
-    void launch() {
+    void launch(const std::vector<std::pair<std::string, std::string>>& more = {}) {
         // The suppressions are passed on whatever the environment holds: the
         // leaks they name are the libraries', and would fail every close.
         const char* lsan = std::getenv("LSAN_OPTIONS");
@@ -338,7 +346,7 @@ protected:
                                             folder_};
         ASSERT_TRUE(app_.start(
             args,
-            environment({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}},
+            environment(withMore({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}}, more),
                         {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_VIDEO_X11_VISUALID"}),
             folder_ + "/app.log"));
     }
@@ -462,6 +470,71 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     ASSERT_TRUE(waitUntil([&] { return app_.exited().has_value(); }, [] { return true; }))
         << "Escape in the menu did not close the app" << details();
     EXPECT_EQ(*app_.exited(), 0) << details();
+}
+
+// What a file of 32-bit float samples holds from byte `from` on that is not
+// silence.
+std::size_t loudSamples(const std::string& path, std::size_t from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from));
+    std::size_t loud = 0;
+    float sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        loud += std::abs(sample) > 0.01f ? 1 : 0;
+    return loud;
+}
+
+std::size_t fileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::size_t>(size);
+}
+
+// Through SDL's disk driver, which writes what the app plays to a file: a
+// move in Tatetí is heard, and so is the win that ends the round.
+TEST_P(AppWindow, AMoveAndAWinAreHeard) {
+    using namespace quince;
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    ASSERT_TRUE(host.load("Intro"));
+    const Button* card = host.scene()->findButton("Tateti");
+    ASSERT_NE(card, nullptr);
+    const Spot tatetiCard = middle(*card);
+    const Spot menuShown{static_cast<int>((card->bounds().x + 12) * windowScale), tatetiCard.y,
+                         bytes(card->look.colour)};
+    ASSERT_TRUE(host.load("Tateti"));
+    const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
+    ASSERT_NE(board, nullptr);
+    const Spot tatetiShown{
+        static_cast<int>((board->bounds().x + board->bounds().w / 2) * windowScale),
+        static_cast<int>((board->bounds().y + 4) * windowScale), bytes(board->look.colour)};
+    const auto cell = [&](int n) {
+        return middle(*host.scene()->findButton("circulo" + std::to_string(n)));
+    };
+    const std::string audio = folder_ + "/audio.raw";
+    launch({{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}});
+    const auto alive = [this] { return this->alive(); };
+    const auto heardSince = [&](std::size_t from) {
+        return [&, from] { return loudSamples(audio, from) > 1000; };
+    };
+    ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
+    ASSERT_TRUE(click(tatetiCard)) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(shows(tatetiShown), alive)) << what("into Tateti", tatetiShown);
+    // The card's own tap has died away.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::size_t before = fileSize(audio);
+    ASSERT_TRUE(click(cell(1))) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(heardSince(before), alive)) << "the move was not heard" << details();
+    for (const int n : {4, 2, 5}) {
+        ASSERT_TRUE(click(cell(n))) << lastXdotool_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // The sound of the last move has died away before the winning one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    before = fileSize(audio);
+    ASSERT_TRUE(click(cell(3))) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(heardSince(before), alive)) << "the win was not heard" << details();
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
 }
 
 // The window never waits for a search: with the hint or the computer thinking

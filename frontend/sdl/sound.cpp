@@ -15,8 +15,12 @@ namespace quince::sdl {
 namespace {
 
 // Opening the audio system on a machine with no sound at all makes ALSA print
-// a page of errors: look first for a sound server's socket or a sound card.
+// a page of errors: look first for a sound server's socket or a sound card,
+// unless the player named a driver of SDL's (SDL_AUDIODRIVER, "disk" among
+// them), which is then theirs to choose.
 bool machineHasSound() {
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver)
+        return true;
     struct stat st {};
     if (stat("/dev/snd", &st) == 0)
         return true;
