@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quince {
 
@@ -109,6 +110,11 @@ public:
     virtual bool isMove(std::string_view operation) const = 0;
 
     virtual Outcome outcome(const Game& game) const = 0;
+
+    // The marks of the line that won the round on show, from one end of the
+    // line to the other, while its end shows; none where the game has no
+    // such line or none won.
+    virtual std::vector<const DisplayObject*> winningMarks(const Game&) const { return {}; }
 
     // Whether the key of `operation` is done with once the round in `game` is
     // over, until a new one: the play layer dims it then. Most moves are; a

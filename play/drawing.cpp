@@ -35,6 +35,8 @@ public:
         // A plain opaque background has just been painted by the clear.
         const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
         element(scene.root(), !painted);
+        if (overlay_.winning.size() >= 2)
+            strike(*overlay_.winning.front(), *overlay_.winning.back());
         if (overlay_.lastMove)
             ring(*overlay_.lastMove, theme::win);
         if (overlay_.hinted && overlay_.hintPulse)
@@ -133,6 +135,19 @@ private:
         return canvas_.text(key, text, style, pixelSize, colour, box, wrap);
     }
 
+    // The winning line struck through from the middle of its first mark to
+    // the middle of its last, white over a dark edge so that it shows on any
+    // piece.
+    void strike(const DisplayObject& first, const DisplayObject& last) {
+        const Rect a = view_.toPixels(first.bounds()), b = view_.toPixels(last.bounds());
+        const Point from{a.x + a.w / 2, a.y + a.h / 2}, to{b.x + b.w / 2, b.y + b.h / 2};
+        const Rect along{from.x, from.y, to.x - from.x, to.y - from.y};
+        canvas_.shape({.shape = Shape::Line, .stroke = std::max(3.0f, 22 * view_.scale)}, along,
+                      theme::background);
+        canvas_.shape({.shape = Shape::Line, .stroke = std::max(2.0f, 12 * view_.scale)}, along,
+                      theme::text);
+    }
+
     // A frame just outside the element, over everything, so that nothing on
     // the board can hide it.
     void ring(const DisplayObject& e, Colour colour) {
@@ -176,6 +191,8 @@ std::uint64_t frameSignature(const Scene& scene, int outputWidth, int outputHeig
     // them every beat.
     mix(reinterpret_cast<std::uintptr_t>(overlay.hinted) + (overlay.hinted && overlay.hintPulse));
     mix(reinterpret_cast<std::uintptr_t>(overlay.typing) + (overlay.typing && overlay.caretOn));
+    for (const DisplayObject* mark : overlay.winning)
+        mix(reinterpret_cast<std::uintptr_t>(mark));
     forEachElement(scene.root(), [&](const DisplayObject& e) {
         mix(e.shown());
         switch (e.kind()) {

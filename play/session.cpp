@@ -827,9 +827,19 @@ Overlay Session::overlay() {
     followScene();
     const InputField* typing = host_.typingField();
     const std::int64_t now = clock_.peek();
-    Overlay o{held_, lastMove_ && lastMove_->visible() ? lastMove_ : nullptr, ring_.ringed(),
-              typing, typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0)};
+    Overlay o;
+    o.held = held_;
+    o.lastMove = lastMove_ && lastMove_->visible() ? lastMove_ : nullptr;
+    o.ringed = ring_.ringed();
+    o.typing = typing;
+    o.caretOn = typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0);
     o.hinted = hinted_ && hinted_->visible() ? hinted_ : nullptr;
+    if (const Scene* scene = host_.scene(); scene && scene->game() && computer_.engine()) {
+        for (const DisplayObject* mark : computer_.engine()->winningMarks(*scene->game())) {
+            if (mark->visible())
+                o.winning.push_back(mark);
+        }
+    }
     o.hintPulse = reducedMotion_ || (now / hintPulseMs) % 2 == 0;
     return o;
 }

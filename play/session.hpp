@@ -38,6 +38,8 @@ struct Overlay {
     bool caretOn = false;
     const Button* hinted = nullptr; // the press a hint advises, for a moment
     bool hintPulse = false;         // its ring's beat
+    // The marks of the line that won the round on show, end to end.
+    std::vector<const DisplayObject*> winning{};
 };
 
 // One player's session at one window or page: every front end hands it raw

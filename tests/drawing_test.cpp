@@ -125,6 +125,16 @@ TEST(OneDrawingPass, ThePlayLayersRingsLieOverEverythingInTheirOrder) {
     canvas.log.clear();
     play::drawFrame(scene, 360, 640, {.hinted = &key, .hintPulse = false}, canvas);
     EXPECT_EQ(canvas.log.size(), 1u) << "the beat's off half shows no ring";
+
+    // A won line is struck through, middle to middle (a line runs from its
+    // box's corner by its size), dark under white,
+    // under the rings.
+    canvas.log.clear();
+    play::drawFrame(scene, 360, 640, {.ringed = &other, .winning = {&other, &key}}, canvas);
+    ASSERT_EQ(canvas.log.size(), 1u + 2u + 4u);
+    EXPECT_EQ(canvas.log[1], "line 2.5,2.5 172.5x42.5 1b1f3bff stroke 11 radius 0");
+    EXPECT_EQ(canvas.log[2], "line 2.5,2.5 172.5x42.5 f5f5faff stroke 6 radius 0");
+    EXPECT_TRUE(canvas.log[3].starts_with("rect "));
 }
 
 class SignatureTest : public SceneTest {

@@ -98,6 +98,61 @@ TEST_P(Ends, AfterTheEndEveryKeyThatLooksLiveDoesSomethingAndNoDimmedOneDoes) {
     RecordProperty("ends", ends);
 }
 
+// The line drawn over a won round is the winner's: as many of its marks as
+// the game's lines hold, all on show, evenly spaced along a straight line,
+// and there whenever a round is won in a game of lines.
+void checkWinningLines(const std::string& name, std::size_t length) {
+    SCOPED_TRACE(name);
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + name + ".qs");
+    ASSERT_TRUE(in);
+    int wins = 0;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        runner.runLine(line);
+        runner.runLine("frame");
+        const Scene* scene = host.scene();
+        if (!scene || scene->name() != name || !scene->game())
+            continue;
+        const auto engine = findScene(scene->name())->engine();
+        const Outcome end = engine->outcome(*scene->game());
+        const std::vector<const DisplayObject*> marks = runner.session().overlay().winning;
+        SCOPED_TRACE("line " + std::to_string(number));
+        if (!end.over || end.winner == 0) {
+            EXPECT_TRUE(marks.empty());
+            continue;
+        }
+        ++wins;
+        ASSERT_EQ(marks.size(), length);
+        // The winner's: circles and green are side 1.
+        const std::string kind = end.winner == 1 ? (name == "CuLinea" ? "Verde" : "Circulo")
+                                                 : (name == "CuLinea" ? "Rojo" : "Cruz");
+        const auto centre = [](const DisplayObject* e) {
+            const Rect r = e->bounds();
+            return Point{r.x + r.w / 2, r.y + r.h / 2};
+        };
+        const Point a = centre(marks.front()), b = centre(marks[1]);
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_TRUE(marks[i]->visible());
+            EXPECT_TRUE(marks[i]->name().starts_with(kind)) << marks[i]->name();
+            const Point p = centre(marks[i]);
+            const float k = static_cast<float>(i);
+            EXPECT_NEAR(p.x, a.x + k * (b.x - a.x), 1.0f);
+            EXPECT_NEAR(p.y, a.y + k * (b.y - a.y), 1.0f);
+        }
+    }
+    EXPECT_GT(wins, 0) << "the play-through wins no round";
+}
+
+TEST(WinningLine, IsTheWinnersLineOfMarksInEveryGameOfLines) {
+    checkWinningLines("Tateti", 3);
+    checkWinningLines("Tateti5", 4);
+    checkWinningLines("CuLinea", 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(CommittedScripts, Ends, ::testing::ValuesIn(scripts()),
                          [](const auto& info) { return info.param; });
 

@@ -227,8 +227,8 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
         }
     }
     session.frame();
-    const std::string error =
-        sdl::writeScreenshot(*host.scene(), fonts, pictureFolder(), options.screenshot);
+    const std::string error = sdl::writeScreenshot(*host.scene(), fonts, pictureFolder(),
+                                                   options.screenshot, session.overlay());
     if (!error.empty()) {
         std::fprintf(stderr, "quince: %s\n", printable(error).c_str());
         return 1;

@@ -13,7 +13,8 @@
 namespace quince::sdl {
 
 std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string& assetDir,
-                            const std::string& path, int width, int height) {
+                            const std::string& path, const play::Overlay& overlay, int width,
+                            int height) {
     const std::string cannot = "cannot write " + utf8::printable(path) + ": ";
     if (path.empty())
         return "cannot write a picture without a file name";
@@ -26,7 +27,7 @@ std::string writeScreenshot(const Scene& scene, Fonts& fonts, const std::string&
     if (SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface)) {
         {
             SceneRenderer sceneRenderer(renderer, fonts, assetDir);
-            sceneRenderer.draw(scene, width, height);
+            sceneRenderer.draw(scene, width, height, overlay);
             SDL_RenderPresent(renderer);
         }
         SDL_DestroyRenderer(renderer);

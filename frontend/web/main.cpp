@@ -174,8 +174,11 @@ public:
                        ? json::quote(static_cast<const Button*>(e)->operation())
                        : std::string("null");
         };
+        std::string winning;
+        for (const DisplayObject* mark : o.winning)
+            winning += (winning.empty() ? "" : ", ") + json::quote(mark->name());
         return "{\"hinted\": " + op(o.hinted) + ", \"lastMove\": " + op(o.lastMove) +
-               ", \"ringed\": " + op(o.ringed) +
+               ", \"ringed\": " + op(o.ringed) + ", \"winning\": [" + winning + "]" +
                ", \"thinking\": " + (session_->thinking() ? "true" : "false") +
                ", \"still\": " + (session_->reducedMotion() ? "true" : "false") + "}";
     }

@@ -954,6 +954,35 @@ public:
         return false;
     }
 
+    // Four of the winner's pieces in a line, on the grid the win emptied but
+    // left on show: across, up, and along both diagonals.
+    std::vector<const DisplayObject*> winningMarks(const Game& game) const override {
+        const EnLinea* g = asEnLinea(game);
+        const int winner = g ? outcome(game).winner : 0;
+        if (winner == 0)
+            return {};
+        const auto& pieces = winner == 1 ? g->Verde : g->Rojo;
+        const auto at = [&](int c, int r) -> const DisplayObject* {
+            if (c < 0 || c >= enLineaColumnas || r < 0 || r >= enLineaAltura)
+                return nullptr;
+            const DisplayObject* piece = pieces[static_cast<std::size_t>(enLineaAltura * c + r)];
+            return piece && piece->shown() ? piece : nullptr;
+        };
+        constexpr std::array<std::array<int, 2>, 4> ways{{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
+        for (const auto& [dc, dr] : ways) {
+            for (int c = 0; c < enLineaColumnas; ++c) {
+                for (int r = 0; r < enLineaAltura; ++r) {
+                    std::vector<const DisplayObject*> marks;
+                    for (int i = 0; i < 4 && at(c + i * dc, r + i * dr); ++i)
+                        marks.push_back(at(c + i * dc, r + i * dr));
+                    if (marks.size() == 4)
+                        return marks;
+                }
+            }
+        }
+        return {};
+    }
+
     Outcome outcome(const Game& game) const override {
         const EnLinea* g = asEnLinea(game);
         if (!g)

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace quince {
 
@@ -121,6 +122,26 @@ public:
         return std::get<2>(g->state());
     }
 
+    // The winner's line, from its markers: the game clears its cells at the
+    // win and leaves the markers on show with the banner.
+    std::vector<const DisplayObject*> winningMarks(const Game& game) const override {
+        const G* g = dynamic_cast<const G*>(&game);
+        const int side = g ? bannerSide(*g) : 0;
+        if (side == 0)
+            return {};
+        const auto& markers = side == 1 ? g->Circulo : g->Cruz;
+        for (const std::uint32_t line : lines_) {
+            std::vector<const DisplayObject*> marks;
+            for (std::size_t k = 0; k < markers.size(); ++k) {
+                if ((line >> k & 1) != 0 && markers[k] && markers[k]->shown())
+                    marks.push_back(markers[k]);
+            }
+            if (marks.size() == static_cast<std::size_t>(std::popcount(line)))
+                return marks;
+        }
+        return {};
+    }
+
     // After a win the cells count as empty again and take marks, even a new
     // round's line: they stay as they are.
     bool restsWhenOver(const Game&, std::string_view) const override { return false; }
@@ -138,10 +159,8 @@ public:
         if (!g)
             return {};
         // A won round clears the cells; its banner stays up until the next.
-        if (g->*crossesBanner_ && (g->*crossesBanner_)->shown())
-            return {true, 2};
-        if (g->*circlesBanner_ && (g->*circlesBanner_)->shown())
-            return {true, 1};
+        if (const int side = bannerSide(*g))
+            return {true, side};
         const auto board = Board::fromGame(*g, lines_);
         if (!board)
             return {};
@@ -162,6 +181,15 @@ public:
     }
 
 private:
+    // The side whose banner is up: 1 circles, 2 crosses, 0 none.
+    int bannerSide(const G& g) const {
+        if (g.*crossesBanner_ && (g.*crossesBanner_)->shown())
+            return 2;
+        if (g.*circlesBanner_ && (g.*circlesBanner_)->shown())
+            return 1;
+        return 0;
+    }
+
     const typename Board::Lines& lines_;
     DisplayObject* G::*crossesBanner_;
     DisplayObject* G::*circlesBanner_;
