@@ -57,7 +57,7 @@ private:
             break;
         case ElementKind::Button: {
             const auto& button = static_cast<const Button&>(e);
-            look(button, overlay_.held == &button);
+            look(button, overlay_.held == &button, overlay_.hovered == &button);
             if (!button.caption.empty())
                 text(&button, button.caption, button.captionStyle, button.captionColour, box, true);
             break;
@@ -98,14 +98,14 @@ private:
             element(*child, true);
     }
 
-    void look(const DisplayObject& e, bool held) {
+    void look(const DisplayObject& e, bool held, bool hovered = false) {
         const Look& look = e.look;
         const Rect box = view_.toPixels(e.bounds());
         if (look.shape == Shape::None) {
-            // A bare touch area still answers the finger.
-            if (held)
+            // A bare touch area still answers the finger, and a mouse over it.
+            if (held || hovered)
                 canvas_.shape({.shape = Shape::RoundedBox, .radius = 16 * view_.scale}, box,
-                              Colour::bytes(255, 255, 255, 40));
+                              Colour::bytes(255, 255, 255, held ? 40 : 20));
             return;
         }
         std::uint32_t colour = packedColour(look.colour);
@@ -114,6 +114,13 @@ private:
                 return ((colour >> shift & 0xFF) * 3 / 4) << shift;
             };
             colour = darker(24) | darker(16) | darker(8) | (colour & 0xFF);
+        } else if (hovered) {
+            // An eighth of the way to white: seen, and no mistaking it for held.
+            const auto lighter = [&](int shift) {
+                const std::uint32_t c = colour >> shift & 0xFF;
+                return (c + (255 - c) / 8) << shift;
+            };
+            colour = lighter(24) | lighter(16) | lighter(8) | (colour & 0xFF);
         }
         if ((colour & 0xFF) == 0)
             return;
@@ -184,6 +191,7 @@ std::uint64_t frameSignature(const Scene& scene, int outputWidth, int outputHeig
     mix(scene.serial());
     mix(static_cast<std::uint64_t>(outputWidth) << 32 | static_cast<std::uint32_t>(outputHeight));
     mix(reinterpret_cast<std::uintptr_t>(overlay.held));
+    mix(reinterpret_cast<std::uintptr_t>(overlay.hovered) * 31);
     mix(reinterpret_cast<std::uintptr_t>(overlay.ringed));
     mix(reinterpret_cast<std::uintptr_t>(overlay.lastMove));
     // A caret or a beat shows only on its field or its hint: mixed alone they

@@ -661,6 +661,7 @@ void Session::followScene() {
         // Whatever was held or ringed belonged to the old scene's tree.
         sceneSerial_ = scene ? scene->serial() : 0;
         held_ = nullptr;
+        hovered_ = nullptr;
         ring_.forgetScene();
         if (scene)
             enterScene(*const_cast<Scene*>(scene));
@@ -704,6 +705,12 @@ void Session::pointerUp(Point p) {
 void Session::pointerCancel() {
     held_ = nullptr;
     noteHeld_ = false;
+}
+
+void Session::pointerHover(Point p) {
+    followScene();
+    const Scene* scene = host_.scene();
+    hovered_ = scene && !tools_.onNote(p) ? scene->buttonAt(p) : nullptr;
 }
 
 bool Session::key(Key key, Modifiers modifiers, bool repeat) {
@@ -829,6 +836,7 @@ Overlay Session::overlay() {
     const std::int64_t now = clock_.peek();
     Overlay o;
     o.held = held_;
+    o.hovered = hovered_ && hovered_->visible() && !held_ ? hovered_ : nullptr;
     o.lastMove = lastMove_ && lastMove_->visible() ? lastMove_ : nullptr;
     o.ringed = ring_.ringed();
     o.typing = typing;

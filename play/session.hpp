@@ -30,6 +30,7 @@ enum class Cue { Tap, Mark, Win, Bomb, Loss };
 // What a front end draws on top of the scene's own elements.
 struct Overlay {
     const Button* held = nullptr;     // under a finger that has not lifted yet
+    const Button* hovered = nullptr;  // under a mouse, no button down
     const Button* lastMove = nullptr; // the computer's last press, for a moment
     // The keyboard's focus, once a key has moved it: a button, or the text
     // field when typing has the keyboard.
@@ -56,6 +57,9 @@ public:
     void pointerDown(Point p);
     void pointerUp(Point p);
     void pointerCancel();
+    // A mouse that moves without a button down: the key under it looks so,
+    // until it leaves (a point off the screen) or a new screen comes.
+    void pointerHover(Point p);
 
     // False when the player asked to leave the app (back, from the menu).
     bool key(Key key, Modifiers modifiers = {}, bool repeat = false);
@@ -262,6 +266,7 @@ private:
     bool soundOn_ = true;
     bool wasOver_ = false; // the round had ended at the last look
     const Button* held_ = nullptr;
+    const Button* hovered_ = nullptr;
     FocusRing ring_;
     bool swallowSpace_ = false;
     bool reducedMotion_ = false;

@@ -305,10 +305,9 @@ protected:
         xvfb_.stop();
         if (folder_.empty())
             return;
-        for (const char* name : {"/Xvfb_screen0", "/xvfb.log", "/app.log", "/xdotool.out",
-                                 "/partida.txt", "/ajustes.txt"})
-            std::remove((folder_ + name).c_str());
-        rmdir(folder_.c_str());
+        // Everything the app and the test left: saves, sounds, logs.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
     }
 
     // Runs xdotool on the test's display; gives its output, or nothing when it
@@ -344,6 +343,8 @@ protected:
                                         "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
         const std::vector<std::string> args{QUINCE_APP, "--renderer", GetParam(), "--data",
                                             folder_};
+        // Where no key will be: the pointer starts in the middle of the screen.
+        xdotool({"mousemove", "1", "799"});
         ASSERT_TRUE(app_.start(
             args,
             environment(withMore({{"DISPLAY", display_}, {"LSAN_OPTIONS", lsanOptions}}, more),
@@ -401,9 +402,12 @@ protected:
             [this] { return alive(); });
     }
 
+    // The mouse is then put where no key is, in the bottom margin, so that
+    // no key the tests look at wears its hover look.
     bool click(const Spot& spot) {
         return xdotool({"mousemove", "--window", window_, std::to_string(spot.x),
-                        std::to_string(spot.y), "click", "1"})
+                        std::to_string(spot.y), "click", "1", "mousemove", "--window", window_, "1",
+                        "799"})
             .has_value();
     }
     bool key(const char* name) { return xdotool({"key", "--window", window_, name}).has_value(); }

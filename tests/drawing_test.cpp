@@ -126,6 +126,21 @@ TEST(OneDrawingPass, ThePlayLayersRingsLieOverEverythingInTheirOrder) {
     play::drawFrame(scene, 360, 640, {.hinted = &key, .hintPulse = false}, canvas);
     EXPECT_EQ(canvas.log.size(), 1u) << "the beat's off half shows no ring";
 
+    // A key under the mouse an eighth of the way to white; a bare touch area
+    // a faint white.
+    auto& lit = scene.root().add<Button>(
+        "lit", Rect{0, 400, 100, 100},
+        Look{.shape = Shape::RoundedBox, .colour = Colour::bytes(8, 16, 24, 255), .radius = 8});
+    canvas.log.clear();
+    play::drawFrame(scene, 360, 640, {.hovered = &lit}, canvas);
+    ASSERT_EQ(canvas.log.size(), 2u);
+    EXPECT_EQ(canvas.log[1], "rounded 0,200 50x50 262d34ff stroke 1 radius 4");
+    canvas.log.clear();
+    play::drawFrame(scene, 360, 640, {.hovered = &key}, canvas);
+    ASSERT_EQ(canvas.log.size(), 3u);
+    EXPECT_TRUE(canvas.log[1].ends_with("ffffff14 stroke 0 radius 8")) << canvas.log[1];
+    scene.root().children().back()->setShown(false);
+
     // A won line is struck through, middle to middle (a line runs from its
     // box's corner by its size), dark under white,
     // under the rings.

@@ -80,6 +80,32 @@ TEST_F(PlayTest, APressCountsWhereItEndsOnTheButtonItBeganOn) {
     }
 }
 
+// A mouse over a key gives it its hover look: on what a click would press,
+// not under a note or off every key, never while a button is down, and gone
+// with the screen it was on.
+TEST_F(PlayTest, AMouseOverAKeyShowsItAndNothingElse) {
+    load("Tateti");
+    session.frame();
+    session.pointerHover(centreOf("circulo5"));
+    EXPECT_EQ(session.overlay().hovered, &button("circulo5"));
+    session.pointerHover({-1, -1});
+    EXPECT_EQ(session.overlay().hovered, nullptr) << "the mouse left";
+    session.pointerHover(centreOf("circulo1"));
+    session.pointerDown(centreOf("circulo1"));
+    EXPECT_EQ(session.overlay().hovered, nullptr) << "held, not hovered";
+    EXPECT_EQ(session.overlay().held, &button("circulo1"));
+    session.pointerUp(centreOf("circulo1"));
+    session.pointerHover(centreOf("Tateti"));
+    ASSERT_NE(session.overlay().hovered, nullptr);
+    press("Tateti"); // Nueva: another screen
+    session.frame();
+    EXPECT_EQ(session.overlay().hovered, nullptr);
+    // Moving over the screen presses nothing.
+    session.pointerHover(centreOf("circulo9"));
+    frame();
+    EXPECT_FALSE(visible("Circulo", 8));
+}
+
 TEST_F(PlayTest, HeldButtonShowsUntilReleaseAndAHiddenOneIsNotPressed) {
     load("Luces");
     frame();

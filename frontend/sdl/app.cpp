@@ -95,10 +95,18 @@ bool EventFeed::handle(const SDL_Event& event, const Viewport& view, float pixel
             session_.pointerUp(design(static_cast<float>(event.button.x),
                                       static_cast<float>(event.button.y), view, pixelsPerPoint));
         break;
+    case SDL_MOUSEMOTION:
+        // A mouse, not a finger that SDL also reports as one.
+        if (event.motion.which != SDL_TOUCH_MOUSEID && event.motion.state == 0)
+            session_.pointerHover(design(static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y), view, pixelsPerPoint));
+        break;
     case SDL_WINDOWEVENT:
         // A finger that left with the window's focus never lifts on a button.
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             session_.pointerCancel();
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE)
+            session_.pointerHover({-1, -1});
         break;
     case SDL_TEXTINPUT:
         session_.text(event.text.text);
@@ -203,6 +211,13 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         session.setSearchRunner(std::make_unique<play::ThreadRunner>());
         EventFeed feed(session);
         Sound sound;
+        // Made once, and freed with the window; SDL falls back to its own
+        // arrow where the system has no such cursor.
+        const std::unique_ptr<SDL_Cursor, decltype(&SDL_FreeCursor)> handCursor(
+            SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND), SDL_FreeCursor);
+        SDL_Cursor* const hand = handCursor ? handCursor.get() : SDL_GetDefaultCursor();
+        SDL_Cursor* const arrow = SDL_GetDefaultCursor();
+        SDL_Cursor* cursor = arrow;
         bool typing = false;
         // Only a scene with a text field brings up the on-screen keyboard.
         const auto followTyping = [&] {
@@ -265,6 +280,11 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             // game at rest costs nothing.
             const Scene* scene = host.scene();
             const play::Overlay overlay = session.overlay();
+            // The hand over what a click presses, as on any page.
+            if (SDL_Cursor* const want = overlay.hovered ? hand : arrow; want != cursor) {
+                SDL_SetCursor(want);
+                cursor = want;
+            }
             if (scene && gate.due(*scene, outputW, outputH, overlay, afresh)) {
                 afresh = false;
                 sceneRenderer.draw(*scene, outputW, outputH, overlay);

@@ -128,9 +128,14 @@ public:
             session_->pointerDown(p);
         else if (kind == 1)
             session_->pointerUp(p);
+        else if (kind == 3)
+            session_->pointerHover(p);
+        else if (kind == 4)
+            session_->pointerHover({-1, -1}); // the mouse left the canvas
         else
             session_->pointerCancel();
     }
+    bool hovering() { return session_->overlay().hovered != nullptr; }
 
     // 1 when the key is one of ours, 0 when it is not (the browser keeps it).
     int key(std::string_view name, bool shift, bool ctrl, bool repeat) {
@@ -516,6 +521,9 @@ EMSCRIPTEN_KEEPALIVE const char* quince_note() {
     return scratch().c_str();
 }
 // 1 while a search is in flight; 2 once it has run long enough to say so.
+EMSCRIPTEN_KEEPALIVE int quince_hovering() {
+    return page().hovering() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE int quince_searching() {
     return page().thinking() ? 2 : page().searching() ? 1 : 0;
 }

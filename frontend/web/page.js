@@ -214,6 +214,16 @@
     }
   };
   canvas.addEventListener('pointercancel', cancel);
+  // A mouse over a key: its hover look, and the hand, as over any link.
+  const hover = (kind, event) => {
+    if (!ready || event.pointerType !== 'mouse' || pointerId !== null) return;
+    const [x, y] = kind === 3 ? at(event) : [0, 0];
+    api.pointer(kind, x, y);
+    canvas.style.cursor = api.hovering() ? 'pointer' : '';
+    wake();
+  };
+  canvas.addEventListener('pointermove', (event) => hover(3, event));
+  canvas.addEventListener('pointerleave', (event) => hover(4, event));
   // A finger that left with the window's focus never lifts on a button.
   window.addEventListener('blur', () => cancel());
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
@@ -469,6 +479,7 @@
       api.searchDone = (id, text) => M.ccall('quince_search_done', null, ['number', 'string'], [id, text]);
       api.searchFailed = M._quince_search_failed;
       api.searching = M._quince_searching;
+      api.hovering = M._quince_hovering;
       api.overlay = () => M.ccall('quince_overlay', 'string', [], []);
       api.note = () => M.ccall('quince_note', 'string', [], []);
       api.backSteps = M._quince_back_steps;

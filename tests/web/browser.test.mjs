@@ -390,7 +390,7 @@ function watchLongTasks(page) {
   });
 }
 
-test('the keys move the ring the way they point, the page draws it, and Enter plays and saves', async () => {
+test('the keys move the ring the way they point, the page draws it, Enter plays and saves, and a mouse shows its hand', async () => {
   const {page, context, errors} = await open();
   await page.evaluate(() => { window.quince.load('Tateti'); window.quince.frame(); });
   await settle(page);
@@ -417,6 +417,24 @@ test('the keys move the ring the way they point, the page draws it, and Enter pl
   }
   await page.keyboard.press('Enter');
   await settle(page);
+  // A mouse over a key: the hand, and the key a shade lighter; off it, neither.
+  const other = await page.evaluate(() => window.quince.layout().find((b) => b.op === 'circulo1'));
+  const shade = () => page.evaluate((b) => {
+    const c = document.getElementById('screen');
+    const box = c.getBoundingClientRect();
+    const r = c.width / box.width;
+    return Array.from(c.getContext('2d').getImageData(Math.round((b.x - box.left + b.w / 2) * r),
+      Math.round((b.y - box.top + 8) * r), 1, 1).data.slice(0, 3));
+  }, other);
+  const plain = await shade();
+  await page.mouse.move(other.x + other.w / 2, other.y + other.h / 2);
+  await settle(page);
+  assert.equal(await page.$eval('#screen', (c) => c.style.cursor), 'pointer');
+  const lit = await shade();
+  assert.ok(lit.every((v, i) => v > plain[i]), `no hover look: ${plain} then ${lit}`);
+  await page.mouse.move(2, 2);
+  await settle(page);
+  assert.equal(await page.$eval('#screen', (c) => c.style.cursor), '');
   const fields = JSON.parse(await page.evaluate(() => window.quince.dump())).fields;
   assert.equal(fields['Circulo[4]'].visible, true, 'Enter did not play the ringed cell');
   // Kept under the game's own key, and no other.
