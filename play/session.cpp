@@ -683,7 +683,7 @@ void Session::pointerDown(Point p) {
     ring_.putAway();
     // A note is on top of whatever is under it: a tap on it is for the note.
     noteHeld_ = tools_.onNote(p);
-    held_ = host_.scene() && !noteHeld_ ? host_.scene()->buttonAt(p) : nullptr;
+    held_ = !noteHeld_ ? targetAt(p) : nullptr;
 }
 
 void Session::pointerUp(Point p) {
@@ -697,7 +697,7 @@ void Session::pointerUp(Point p) {
     held_ = nullptr;
     // Only the visible button on top counts, so one hidden while the finger
     // was down is not pressed.
-    if (button && host_.scene() && host_.scene()->buttonAt(p) == button && personMayPress(*button))
+    if (button && host_.scene() && targetAt(p) == button && personMayPress(*button))
         recorded(Entry::Kind::Press, button->operation(), [&] { return host_.press(*button); });
     followScene();
 }
@@ -711,6 +711,38 @@ void Session::pointerHover(Point p) {
     followScene();
     const Scene* scene = host_.scene();
     hovered_ = scene && !tools_.onNote(p) ? scene->buttonAt(p) : nullptr;
+}
+
+// The key under a tap; or, on a board whose keys are smaller than a finger
+// (44 pixels on a phone 360 across), the nearest key of that board within
+// reach of the tap, so that a tap between two lines or two holes is not lost.
+// Only where the tap is on the board itself: a banner beside it keeps its
+// taps.
+const Button* Session::targetAt(Point p) const {
+    const Scene* scene = host_.scene();
+    if (!scene)
+        return nullptr;
+    if (const Button* under = scene->buttonAt(p))
+        return under;
+    const Button* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    forEachElement(scene->root(), [&](const DisplayObject& e) {
+        if (e.kind() != ElementKind::Button || !e.visible() || !e.parent() ||
+            static_cast<const Button&>(e).operation().empty())
+            return;
+        const Rect r = e.bounds();
+        const float smaller = std::min(r.w, r.h);
+        if (smaller >= fingerWidth || !e.parent()->bounds().contains(p))
+            return;
+        const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+        const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+        const float away = std::hypot(dx, dy);
+        if (away <= (fingerWidth - smaller) / 2 && away < best) {
+            best = away;
+            nearest = static_cast<const Button*>(&e);
+        }
+    });
+    return nearest;
 }
 
 bool Session::key(Key key, Modifiers modifiers, bool repeat) {

@@ -60,6 +60,8 @@ public:
     // A mouse that moves without a button down: the key under it looks so,
     // until it leaves (a point off the screen) or a new screen comes.
     void pointerHover(Point p);
+    // A finger's width on the narrowest phone: 44 pixels of 360, in design units.
+    static constexpr float fingerWidth = 44.0f * Scene::width / 360.0f;
 
     // False when the player asked to leave the app (back, from the menu).
     bool key(Key key, Modifiers modifiers = {}, bool repeat = false);
@@ -204,6 +206,7 @@ private:
     void askBeforeNewGame(Scene& scene);
     bool resumeInto(Scene& scene);
     void saveIfChanged();
+    const Button* targetAt(Point p) const;
     // The round on show has ended, as its engine judges.
     bool gameOver() const;
     void warnDeadEnd();

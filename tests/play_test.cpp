@@ -106,6 +106,43 @@ TEST_F(PlayTest, AMouseOverAKeyShowsItAndNothingElse) {
     EXPECT_FALSE(visible("Circulo", 8));
 }
 
+// On a board of keys smaller than a finger, a tap beside a key goes to the
+// nearest within reach; one far from every key, or off the board, presses
+// nothing.
+TEST_F(PlayTest, ATapBesideASmallKeyOnItsBoardGoesToTheNearest) {
+    const auto tapAt = [&](Point p) {
+        session.pointerDown(p);
+        session.pointerUp(p);
+        frame();
+    };
+    load("Papa");
+    session.frame();
+    // In the first box, a little right of its left line's bar and of the bar
+    // across it: nearer that line than any other, on no key.
+    const Rect left = button("AVer0").bounds();
+    ASSERT_EQ(host.scene()->buttonAt({left.x + left.w + 18, left.y + left.h / 2}), nullptr);
+    tapAt({left.x + left.w + 18, left.y + left.h / 2});
+    EXPECT_TRUE(visible("Vertical", 0)) << "a tap just off the line is lost";
+    // The middle of a box is far from all four of its lines.
+    tapAt({left.x + left.w / 2 + 64, left.y + left.h / 2});
+    int drawn = 0;
+    for (int k = 0; k < 30; ++k)
+        drawn += (visible("Horizontal", k) ? 1 : 0) + (visible("Vertical", k) ? 1 : 0);
+    EXPECT_EQ(drawn, 1) << "a tap in the middle of a box drew a line";
+
+    // La bomba: a tap in the gap between two cells goes to the nearer.
+    load("Reversi");
+    session.frame();
+    const Rect first = button("A0").bounds();
+    const std::string before = text("txtCont");
+    tapAt({first.x + first.w + 2, first.y + first.h / 2});
+    const std::string after = text("txtCont");
+    EXPECT_NE(after, before) << "the tap between two cells hid no bomb";
+    // Off the board, above it, nothing: the banner and the head keep their taps.
+    tapAt({first.x + first.w / 2, first.y - 20});
+    EXPECT_EQ(text("txtCont"), after);
+}
+
 TEST_F(PlayTest, HeldButtonShowsUntilReleaseAndAHiddenOneIsNotPressed) {
     load("Luces");
     frame();
