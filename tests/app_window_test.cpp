@@ -420,18 +420,40 @@ protected:
     std::optional<Rgb> seen_;
 };
 
+// Where the menu's Tatetí card is, a spot that shows the menu (left of the
+// card's caption, in its own colour) and one that shows Tatetí (its board's
+// own colour just inside its top edge, above the cells: the menu has no board
+// colour anywhere, however many cards it holds).
+struct TatetiSpots {
+    Spot card, menuShown, tatetiShown;
+};
+TatetiSpots tatetiSpots() {
+    using namespace quince;
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    TatetiSpots spots{};
+    if (!host.load("Intro") || !host.scene()->findButton("Tateti"))
+        return spots;
+    const Button& card = *host.scene()->findButton("Tateti");
+    spots.card = middle(card);
+    spots.menuShown = {static_cast<int>((card.bounds().x + 12) * windowScale), spots.card.y,
+                       bytes(card.look.colour)};
+    if (!host.load("Tateti"))
+        return spots;
+    if (const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero"))
+        spots.tatetiShown = {
+            static_cast<int>((board->bounds().x + board->bounds().w / 2) * windowScale),
+            static_cast<int>((board->bounds().y + 4) * windowScale), bytes(board->look.colour)};
+    return spots;
+}
+
 TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     using namespace quince;
     // Where to click and what to see there, from the scenes themselves.
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
+    const auto [tatetiCard, menuShown, tatetiShown] = tatetiSpots();
     ASSERT_TRUE(host.load("Intro"));
-    const Button* card = host.scene()->findButton("Tateti");
-    ASSERT_NE(card, nullptr);
-    const Spot tatetiCard = middle(*card);
-    // Left of the caption, inside the card: the card's own colour.
-    const Spot menuShown{static_cast<int>((card->bounds().x + 12) * windowScale), tatetiCard.y,
-                         bytes(card->look.colour)};
     // Back from a game, the menu has a card at its top that goes on with it.
     const Button& top = addResumeCard(*host.scene(), "");
     const Spot menuAgain{static_cast<int>((top.bounds().x + 12) * windowScale), middle(top).y,
@@ -440,13 +462,6 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
     const Button* cell = host.scene()->findButton("circulo5");
     ASSERT_NE(cell, nullptr);
     const Spot cellSpot = middle(*cell);
-    // The board's own colour just inside its top edge, above the cells: the
-    // menu has no board colour anywhere, however many cards it holds.
-    const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
-    ASSERT_NE(board, nullptr);
-    const Spot tatetiShown{
-        static_cast<int>((board->bounds().x + board->bounds().w / 2) * windowScale),
-        static_cast<int>((board->bounds().y + 4) * windowScale), bytes(board->look.colour)};
     const DisplayObject& ring = fieldOf(*host.scene(), "Circulo[4]");
     const Rect r = ring.bounds();
     const Spot ringDrawn{static_cast<int>((r.x + ring.look.stroke / 2) * windowScale),
@@ -500,18 +515,8 @@ TEST_P(AppWindow, AMoveAndAWinAreHeard) {
     using namespace quince;
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
-    ASSERT_TRUE(host.load("Intro"));
-    const Button* card = host.scene()->findButton("Tateti");
-    ASSERT_NE(card, nullptr);
-    const Spot tatetiCard = middle(*card);
-    const Spot menuShown{static_cast<int>((card->bounds().x + 12) * windowScale), tatetiCard.y,
-                         bytes(card->look.colour)};
+    const auto [tatetiCard, menuShown, tatetiShown] = tatetiSpots();
     ASSERT_TRUE(host.load("Tateti"));
-    const DisplayObject* board = quince::testing::elementNamed(*host.scene(), "tablero");
-    ASSERT_NE(board, nullptr);
-    const Spot tatetiShown{
-        static_cast<int>((board->bounds().x + board->bounds().w / 2) * windowScale),
-        static_cast<int>((board->bounds().y + 4) * windowScale), bytes(board->look.colour)};
     const auto cell = [&](int n) {
         return middle(*host.scene()->findButton("circulo" + std::to_string(n)));
     };

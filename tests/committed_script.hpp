@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,6 +17,17 @@
 #include <vector>
 
 namespace quince::testing {
+
+// The names of all of them, by the scene each plays ("CuLinea"), in order.
+inline std::vector<std::string> committedScriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(QUINCE_SOURCE_DIR "/tests/scripts"))
+        if (entry.path().extension() == ".qs")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 // The lines of one of those scripts ("Tateti"), for a test that plays part
 // of one; none when it cannot be read.

@@ -3,6 +3,7 @@
 // dims does nothing until a new round. Each key is tried on the real scene
 // and the scene put back as undo puts it back.
 
+#include "committed_script.hpp"
 #include "games/cambio_escena.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,16 +33,6 @@ bool looksDimmed(const Button& b) {
            (b.look.colour.a == 0 || b.look.colour == theme::surface);
 }
 
-std::vector<std::string> scripts() {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(QUINCE_SOURCE_DIR "/tests/scripts"))
-        if (entry.path().extension() == ".qs")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class Ends : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Ends, AfterTheEndEveryKeyThatLooksLiveDoesSomethingAndNoDimmedOneDoes) {
@@ -51,12 +40,11 @@ TEST_P(Ends, AfterTheEndEveryKeyThatLooksLiveDoesSomethingAndNoDimmedOneDoes) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
-    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + GetParam() + ".qs");
-    ASSERT_TRUE(in);
+    const std::vector<std::string> lines = testing::committedScriptLines(GetParam());
+    ASSERT_FALSE(lines.empty());
     std::set<std::string> problems;
     int ends = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         runner.runLine(line);
         runner.runLine("frame");
         Scene* scene = host.scene();
@@ -107,11 +95,11 @@ void checkWinningLines(const std::string& name, std::size_t length) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
-    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + name + ".qs");
-    ASSERT_TRUE(in);
+    const std::vector<std::string> lines = testing::committedScriptLines(name);
+    ASSERT_FALSE(lines.empty());
     int wins = 0;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    for (std::size_t number = 1; number <= lines.size(); ++number) {
+        const std::string& line = lines[number - 1];
         runner.runLine(line);
         runner.runLine("frame");
         const Scene* scene = host.scene();
@@ -153,7 +141,8 @@ TEST(WinningLine, IsTheWinnersLineOfMarksInEveryGameOfLines) {
     checkWinningLines("CuLinea", 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommittedScripts, Ends, ::testing::ValuesIn(scripts()),
+INSTANTIATE_TEST_SUITE_P(CommittedScripts, Ends,
+                         ::testing::ValuesIn(testing::committedScriptNames()),
                          [](const auto& info) { return info.param; });
 
 } // namespace

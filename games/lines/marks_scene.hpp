@@ -103,12 +103,27 @@ void layOutMarksBoard(Scene& scene, DisplayObject& screen, G& game, float cell, 
     next.bind("Siguiente", [&game] { game.Siguiente(); });
 }
 
+// The rules of a circles-and-crosses game whose lines hold `count` marks
+// ("tres", "cuatro"), in our own words.
+inline std::string marksRules(std::string_view count) {
+    return "Dos jugadores se turnan: los c\u00edrculos abren la primera ronda y luego el turno "
+           "alterna. En tu turno, toca una casilla vac\u00eda para poner tu marca.\n\n"
+           "Gana la ronda quien alinea " +
+           std::string(count) +
+           " marcas en una fila, una columna o una diagonal. El marcador cuenta las rondas de "
+           "cada lado.\n\n"
+           "Tocar tu propia marca pasa el turno; una marca del rival no hace nada.\n\n"
+           "Tras una victoria, toca el tablero o \u00abSiguiente ronda\u00bb; si el tablero se "
+           "llena sin l\u00ednea, \u00abSiguiente ronda\u00bb lo vac\u00eda.\n\n"
+           "Toca \u00abReglas\u00bb para volver al juego.";
+}
+
 // A circles-and-crosses game's scene, its cells `cell` units a side with `gap`
 // between them; `name` is also the menu operation that loads it.
 template <class G>
 std::unique_ptr<Scene> makeMarksScene(SceneContext& context, std::string_view name,
                                       std::string_view title, float cell, float gap,
-                                      DisplayObject* G::*crossesBanner, std::string_view rules) {
+                                      DisplayObject* G::*crossesBanner, std::string rules) {
     return kit::makeGameScene<G>(
         context, name, title, name, [=](Scene& scene, G& game, DisplayObject& content) {
             layOutMarksBoard(scene, content, game, cell, gap, crossesBanner, rules);

@@ -2,27 +2,12 @@
 #include "games/lines/scenes.hpp"
 #include "games/lines/tateti3.hpp"
 
-#include <string_view>
-
 namespace quince {
-namespace {
-
-constexpr std::string_view rules =
-    "Dos jugadores se turnan: los c\u00edrculos abren la primera ronda y luego el turno alterna. "
-    "En tu turno, toca una casilla vac\u00eda para poner tu marca.\n\n"
-    "Gana la ronda quien alinea cuatro marcas en una fila, una columna o una diagonal. El marcador "
-    "cuenta las rondas de cada lado.\n\n"
-    "Tocar tu propia marca pasa el turno; una marca del rival no hace nada.\n\n"
-    "Tras una victoria, toca el tablero o \u00abSiguiente ronda\u00bb; si el tablero se llena sin "
-    "l\u00ednea, \u00abSiguiente ronda\u00bb lo vac\u00eda.\n\n"
-    "Toca \u00abReglas\u00bb para volver al juego.";
-
-} // namespace
 
 std::unique_ptr<Scene> makeTateti5Scene(SceneContext& context) {
     // Five cells of 116 and six gaps of 12 fill the width between the margins.
     return makeMarksScene<Tateti3>(context, "Tateti5", "Tatet\u00ed 5\u00d75", 116, 12,
-                                   &Tateti3::Ganaste2, rules);
+                                   &Tateti3::Ganaste2, marksRules("cuatro"));
 }
 
 } // namespace quince
