@@ -3,6 +3,7 @@
 // finger on a phone, each visible text readable against what lies behind it,
 // and nothing drawn past the screen's edges.
 
+#include "committed_script.hpp"
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "script/script.hpp"
@@ -258,16 +259,6 @@ void check(const Scene& scene, const std::string& where, std::vector<std::string
     }
 }
 
-std::vector<std::string> scripts() {
-    std::vector<std::string> names;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(QUINCE_SOURCE_DIR "/tests/scripts"))
-        if (entry.path().extension() == ".qs")
-            names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class Layout : public ::testing::TestWithParam<std::string> {
 protected:
     std::vector<std::string> play(Rules rules);
@@ -280,7 +271,7 @@ std::vector<std::string> Layout::play(Rules rules) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
-    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + GetParam());
+    std::ifstream in(std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + GetParam() + ".qs");
     EXPECT_TRUE(in) << GetParam();
     std::vector<std::string> problems;
     std::string line;
@@ -324,11 +315,9 @@ TEST_P(Layout, EveryCellAndPieceStandsOutFromWhatIsAroundIt) {
     EXPECT_TRUE(problems.empty()) << listed(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(CommittedScripts, Layout, ::testing::ValuesIn(scripts()),
-                         [](const auto& info) {
-                             std::string n = info.param;
-                             return n.substr(0, n.find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(CommittedScripts, Layout,
+                         ::testing::ValuesIn(testing::committedScriptNames()),
+                         [](const auto& info) { return info.param; });
 
 // The menu too, and every scene as it opens.
 TEST(LayoutAtOpening, EverySceneAndTheMenu) {
