@@ -59,8 +59,11 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
     game.Gano =
         &scene.expose("Gano", theme::addBanner(todo, "Gano", {margin, 10, wide, die},
                                                "\u00a1Libre! Abriste las nueve rejas", theme::win));
-    theme::addLabel(todo, "consigna", {margin, 216, wide, 60}, "Abre rejas que sumen la tirada", 32,
-                    theme::textMuted);
+    // What to do with the throw goes with the dice: once all bars are open
+    // the win takes their place, and there is no throw left to add up.
+    const Rect firstDie = game.Dado1->rect;
+    theme::addLabel(*game.Dado1, "consigna", {margin - firstDie.x, 216 - firstDie.y, wide, 60},
+                    "Abre rejas que sumen la tirada", 32, theme::textMuted);
 
     // The bars, 1 to 9 in three rows.
     constexpr float cell = 200;
