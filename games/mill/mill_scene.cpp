@@ -140,12 +140,11 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
         &kit::addBoldLabel(stuck, "txtBloqueado", {16, 0, stuck.rect.w - 32, bannerHeight}, "", 30,
                            theme::textOnAccent);
 
-    // The winner's banner lies across the finished board, and a tap anywhere
-    // on the board starts the next game, as "Reiniciar" does: the points take
-    // no piece once the game is won anyway.
-    constexpr float bannerBand = 200;
-    const Rect bannerRect{margin + 24, boardTop + (boardSide - bannerBand) / 2, boardSide - 48,
-                          bannerBand};
+    // The winner's banner lies under the finished board, which stays in sight
+    // as it was won, in the band the removal prompt and the stuck notice use
+    // (neither shows once the game is won); a tap anywhere on the board starts
+    // the next game, as "Reiniciar" does.
+    const Rect bannerRect{margin, promptTop, boardSide, buttonsTop - 22 - promptTop};
     const auto banner = [&](const std::string& name, std::string_view text, Colour colour) {
         auto& shown =
             todo.add<DisplayObject>(name, bannerRect, kit::roundedBox(colour, theme::corner));
