@@ -116,8 +116,13 @@ void checkWinningLines(const std::string& name, std::size_t length) {
         ++wins;
         ASSERT_EQ(marks.size(), length);
         // The winner's: circles and green are side 1.
-        const std::string kind = end.winner == 1 ? (name == "CuLinea" ? "Verde" : "Circulo")
-                                                 : (name == "CuLinea" ? "Rojo" : "Cruz");
+        const bool mill = name.starts_with("Molino");
+        const std::string kind = end.winner == 1 ? (name == "CuLinea" ? "Verde"
+                                                    : mill            ? "fRojo"
+                                                                      : "Circulo")
+                                                 : (name == "CuLinea" ? "Rojo"
+                                                    : mill            ? "fVerde"
+                                                                      : "Cruz");
         const auto centre = [](const DisplayObject* e) {
             const Rect r = e->bounds();
             return Point{r.x + r.w / 2, r.y + r.h / 2};
@@ -135,10 +140,12 @@ void checkWinningLines(const std::string& name, std::size_t length) {
     EXPECT_GT(wins, 0) << "the play-through wins no round";
 }
 
-TEST(WinningLine, IsTheWinnersLineOfMarksInEveryGameOfLines) {
+TEST(WinningLine, IsTheWinnersLineOfMarksInEveryGameOfLinesAndMills) {
     checkWinningLines("Tateti", 3);
     checkWinningLines("Tateti5", 4);
     checkWinningLines("CuLinea", 4);
+    checkWinningLines("MolinoOri", 3);
+    checkWinningLines("Molino", 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommittedScripts, Ends,

@@ -546,6 +546,34 @@ public:
         return {true, turn->winner};
     }
 
+    // The winner's mill that closed the game: of its mills on the board, the
+    // one that has counted (a mill that has counted stays so until broken).
+    // Where more than one stand, the state does not say which came last, and
+    // none is drawn rather than the wrong one.
+    std::vector<const DisplayObject*> winningMarks(const Game& game) const override {
+        const auto* mill = dynamic_cast<const MillGame*>(&game);
+        const int winner = mill ? outcome(game).winner : 0;
+        if (winner != 1 && winner != 2)
+            return {};
+        const auto& estado = std::get<0>(mill->state());
+        const auto& avil = std::get<1>(mill->state());
+        const auto& pieces = winner == 1 ? mill->fRojo : mill->fVerde;
+        std::vector<const DisplayObject*> found;
+        for (std::size_t k = 0; k < millLines.size(); ++k) {
+            const auto& line = millLines[k];
+            const bool whole = std::all_of(line.begin(), line.end(), [&](auto point) {
+                return estado[static_cast<std::size_t>(point)] == winner;
+            });
+            if (!whole || avil[k] != 0)
+                continue;
+            if (!found.empty())
+                return {};
+            for (const auto point : line)
+                found.push_back(pieces[static_cast<std::size_t>(point)]);
+        }
+        return found;
+    }
+
     Search plan(const Game& game, Level level, std::uint64_t seed) const override {
         const auto turn = turnOf(game);
         return [turn, variant = variant_, level, seed]() -> std::optional<std::string> {
