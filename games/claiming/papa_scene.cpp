@@ -158,6 +158,15 @@ void layOut(Scene& scene, Papa& game, DisplayObject& content) {
         theme::accent, 40);
     game.Fin = &fin.banner;
     game.txtFin = &fin.text;
+    // At the end the turn gives way to the result: while the banner shows, a
+    // card over the turn's says the game is over, where "Turno 2" stood.
+    const Rect turnCard{(Scene::width - card) / 2, cardTop, card, cardHeight};
+    auto& over = fin.banner.add<DisplayObject>(
+        "FinTurno",
+        Rect{turnCard.x - fin.banner.rect.x, turnCard.y - fin.banner.rect.y, card, cardHeight},
+        kit::roundedBox(theme::text, theme::corner));
+    kit::addBoldLabel(over, "FinTurnoTexto", {0, 0, card, cardHeight}, "Fin", 56,
+                      theme::textOnAccent);
 }
 
 } // namespace

@@ -79,10 +79,18 @@ void layOut(Scene& scene, Vein& game, DisplayObject& content) {
                     "Toma 1, 2 o 3 n\u00fameros, pero nunca tantos como tom\u00f3 el rival en su "
                     "\u00faltimo turno",
                     30, theme::textMuted);
-    auto& fin = todo.add<DisplayObject>("Fin", Rect{margin, 570, wide, 100},
+    // Over the instruction, and past it on every side: at a small window its
+    // words wrap to a third line.
+    auto& fin = todo.add<DisplayObject>("Fin", Rect{margin, 558, wide, 124},
                                         kit::roundedBox(theme::accent, theme::corner));
-    kit::addBoldLabel(fin, "FinTexto", {16, 0, wide - 32, 100},
+    kit::addBoldLabel(fin, "FinTexto", {16, 0, wide - 32, 124},
                       "\u00a1Fin de la cuenta!\nEl 21 ya tiene color", 34, theme::textOnAccent);
+    // And the turn gives way to the result: over the turn's card, while the
+    // banner shows, one that says the count is over.
+    auto& over = fin.add<DisplayObject>("FinTurno", Rect{0, -558, wide, 150},
+                                        kit::roundedBox(theme::surface, theme::corner));
+    kit::addBoldLabel(over, "FinTurnoTexto", {0, 0, wide, 150}, "Cuenta terminada", 44,
+                      theme::text);
     fin.setShown(false);
     game.Fin = &scene.expose("Fin", fin);
     auto& take = theme::addButton(todo, "botonTomar", {margin, 700, wide, 130}, "Tomar n\u00famero",
