@@ -3,6 +3,7 @@
 #include "frontend/sdl/fonts.hpp"
 #include "frontend/sdl/screenshot.hpp"
 #include "scene_fixture.hpp"
+#include "shell/theme.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <string>
@@ -87,6 +89,33 @@ TEST_F(ScreenshotTest, CircleMarkerIsDrawnOnThePressedCellOnly) {
 
 // A cross is drawn as one shape: full colour where its arms meet and along
 // them, the cell's colour between the arms.
+// The app's picture of a moment is what its window would show, the play
+// layer's overlay too: a round won by circles across the diagonal has the
+// winning stroke through the middle of the middle circle, which is hollow.
+TEST_F(ScreenshotTest, TheAppsPictureShowsTheWinningLineAsItsWindowWould) {
+    const std::string base = ::testing::TempDir() + "quince-won-" + std::to_string(getpid());
+    {
+        std::ofstream script(base + ".qs");
+        script << "load Tateti\nframe\npress circulo1\npress circulo4\npress circulo5\n"
+                  "press circulo7\npress circulo9\nframe 2\n";
+    }
+    const std::string command = std::string(QUINCE_APP) + " --screenshot " + base + ".png" +
+                                " --script " + base + ".qs > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    SDL_Surface* loaded = IMG_Load((base + ".png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    std::remove((base + ".qs").c_str());
+    std::remove((base + ".png").c_str());
+    ASSERT_NE(shot, nullptr);
+    load("Tateti");
+    const Rect middle = field("Circulo", 4).bounds();
+    const SDL_Color at = pixel(shot, middle.x + middle.w / 2, middle.y + middle.h / 2);
+    EXPECT_TRUE(near(at, theme::text)) << int(at.r) << "," << int(at.g) << "," << int(at.b);
+    SDL_FreeSurface(shot);
+}
+
 TEST_F(ScreenshotTest, CrossMarkerHasSolidArmsAndAnOpenMiddleOfEachSide) {
     load("Tateti");
     press("circulo5");
