@@ -35,8 +35,6 @@ public:
     const DisplayObject* ringed() const {
         return ringed_ && ringed_->visible() ? ringed_ : nullptr;
     }
-    // Where it is, shown or not.
-    const DisplayObject* at() const { return ringed_; }
 
 private:
     const DisplayObject* ringed_ = nullptr;
