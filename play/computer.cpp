@@ -8,6 +8,7 @@ void Computer::enterScene(const Scene& scene, const GameEntry* row) {
     runner_->cancel();
     engine_ = row && row->engine ? row->engine() : nullptr;
     opponent_ = engine_ && row->column == MenuColumn::TwoPlayers;
+    hints_ = engine_ && row->hint;
     scene_ = scene.name();
     levels_ = opponent_ ? chosen_[scene_] : std::array<Level, 3>{};
 }

@@ -32,6 +32,8 @@ public:
     const Engine* engine() const { return engine_.get(); }
     // The computer may play a side here: a two-player game with an engine.
     bool canPlay() const { return opponent_; }
+    // Its engine's advice is offered as a hint here, as the game table says.
+    bool givesHints() const { return hints_; }
     // Who plays `side` (1, who moves first, or 2): a person where the
     // computer cannot play.
     Level levelOf(int side) const;
@@ -69,6 +71,7 @@ private:
     Clock& clock_;
     std::unique_ptr<Engine> engine_;
     bool opponent_ = false;
+    bool hints_ = false;
     std::array<Level, 3> levels_{};                                   // by side, 1 and 2
     std::map<std::string, std::array<Level, 3>, std::less<>> chosen_; // by scene
     std::string scene_;

@@ -307,7 +307,6 @@ void Session::addTools(Scene& scene) {
     hinted_ = nullptr;
     hintUntil_.reset();
     noteHeld_ = false;
-    const GameEntry* row = findScene(scene.name());
     // What they do is no move of the game's: each says so.
     const auto control = [this](auto action) {
         return [this, action] {
@@ -316,7 +315,7 @@ void Session::addTools(Scene& scene) {
         };
     };
     Tools::Keys keys;
-    if (computer_.engine() && row && row->hint)
+    if (computer_.givesHints())
         keys.hint = control([this] { showHint(); });
     if (undoAllowed_) {
         keys.undo = control([this] { undo(); });
@@ -562,9 +561,8 @@ bool Session::takeBack(bool forward) {
 std::optional<Advice> Session::hint() {
     followScene();
     const Scene* scene = host_.scene();
-    const GameEntry* row = scene ? findScene(scene->name()) : nullptr;
     // Where the table offers no hint, none is given by any road to it.
-    if (!computer_.engine() || !scene || !scene->game() || !row || !row->hint)
+    if (!computer_.givesHints() || !scene || !scene->game())
         return std::nullopt;
     return computer_.engine()->advise(*scene->game(), static_cast<std::uint64_t>(clock_.peek()));
 }
