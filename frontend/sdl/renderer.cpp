@@ -246,6 +246,8 @@ float SceneRenderer::text(const void* key, const std::string& text, const TextSt
                            std::round(y) + static_cast<float>(cached.ink.y),
                            static_cast<float>(cached.ink.w), static_cast<float>(cached.ink.h)};
     SDL_RenderCopyF(renderer_, cached.texture, nullptr, &target);
+    if (watcher_)
+        watcher_({key, text, pixelSize, style.bold, box, target});
     return w;
 }
 

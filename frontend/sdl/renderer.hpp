@@ -10,10 +10,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 namespace quince::sdl {
 
@@ -40,6 +42,19 @@ public:
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
+
+    // Where the ink of each text drawn fell, against the box it was given:
+    // for a check that no text spills out of its box, seen as it is drawn.
+    struct PlacedText {
+        const void* key; // the element, as the drawing pass names it
+        std::string text;
+        int pixelSize;
+        bool bold;
+        SDL_FRect box, ink;
+    };
+    void watchText(std::function<void(const PlacedText&)> watcher) {
+        watcher_ = std::move(watcher);
+    }
 
 private:
     struct CachedText {
@@ -85,6 +100,7 @@ private:
     using SpriteKey = std::tuple<Shape, int, int, int, std::uint32_t>;
     std::map<SpriteKey, SDL_Texture*> sprites_;
     std::uint64_t rasterisations_ = 0;
+    std::function<void(const PlacedText&)> watcher_;
 };
 
 SDL_Color toSdl(Colour c);

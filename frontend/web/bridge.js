@@ -37,19 +37,27 @@ mergeInto(LibraryManager.library, {
       return (bold ? 'bold ' : '') + px + 'px QuinceSans, "DejaVu Sans", sans-serif';
     },
     // SDL_ttf's wrapping: lines break at spaces (and at line feeds); a word
-    // wider than the box stays whole on a line of its own, past the box's edge.
+    // wider than the box is broken where the box ends, as many times as it takes.
     wrap: function (ctx, text, width) {
       const lines = [];
+      const fits = (s) => ctx.measureText(s).width <= width;
       for (const paragraph of text.split('\n')) {
         let line = '';
-        for (const word of paragraph.split(' ')) {
+        for (let word of paragraph.split(' ')) {
           const candidate = line === '' ? word : line + ' ' + word;
-          if (line !== '' && ctx.measureText(candidate).width > width) {
-            lines.push(line);
-            line = word;
-          } else {
+          if (fits(candidate) || (line === '' && [...word].length < 2)) {
             line = candidate;
+            continue;
           }
+          if (line !== '') lines.push(line);
+          for (let chars = [...word]; ; chars = [...word]) {
+            if (fits(word) || chars.length < 2) break;
+            let n = chars.length - 1;
+            while (n > 1 && !fits(chars.slice(0, n).join(''))) n--;
+            lines.push(chars.slice(0, n).join(''));
+            word = chars.slice(n).join('');
+          }
+          line = word;
         }
         lines.push(line);
       }

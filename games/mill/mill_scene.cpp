@@ -117,7 +117,7 @@ void layOutMillGame(Scene& scene, DisplayObject& content, MillGame& game,
     game.txtTurno = &scene.expose(
         "txtTurno", kit::addBoldLabel(todo, "txtTurno",
                                       {margin, turnTop, Scene::width - 2 * margin, turnHeight},
-                                      "Turno de Poner: ROJO", 42, theme::text));
+                                      "Turno de Poner: ROJO", 34, theme::text));
 
     addBoard(scene, todo, game);
 

@@ -107,7 +107,7 @@ void Camaleon::refresh() {
     if (encontrado)
         txtFin->setText("\u00a1Lo encontraste en el\nintento " + std::to_string(acierto + 1) + "!");
     else if (Cont == 8)
-        txtFin->setText("Sin intentos: el c\u00f3digo\nqueda arriba");
+        txtFin->setText("Sin intentos:\nel c\u00f3digo est\u00e1 arriba");
     if (Cont != 8)
         return;
     std::string code;

@@ -75,7 +75,7 @@ void layOut(Scene& scene, Vein& game, DisplayObject& content) {
                                              std::to_string(k + 1), untaken));
     }
 
-    theme::addLabel(todo, "consigna", {margin, 570, wide, 100},
+    theme::addLabel(todo, "consigna", {margin, 570, wide, 110},
                     "Toma 1, 2 o 3 n\u00fameros, pero nunca tantos como tom\u00f3 el rival en su "
                     "\u00faltimo turno",
                     30, theme::textMuted);

@@ -95,7 +95,7 @@ void layOutPegBoard(Scene& scene, DisplayObject& content, G& game,
     const auto fin = kit::addMessageBanner(
         scene, screen.todo, "Fin", "txtFin",
         {theme::margin, screen.boardTop + boardSide + 16, Scene::width - 2 * theme::margin, 120},
-        theme::accent, 36);
+        theme::accent, 34);
     game.Fin = &fin.banner;
     game.txtFin = &fin.text;
 }
