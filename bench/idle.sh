@@ -7,7 +7,9 @@
 #
 #   bench/idle.sh [BUILD_DIR] [SECONDS] [SCENE ...]
 #
-# Scenes run side by side; without names, every scene of the app.
+# Scenes run side by side; without names, every scene of the app. The count
+# starts SETTLE seconds (2 unless set) after the start: a field's caret blinks
+# for the first ten seconds without a key (SETTLE=12 leaves that out).
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-20}
@@ -49,7 +51,7 @@ for scene in "${scenes[@]}"; do
     app_of[$scene]=$!
     pids+=($!)
 done
-sleep 2 # the first frame, and the frames after it that settle
+sleep "${SETTLE:-2}" # the first frame, and the frames after it that settle
 declare -A s0 t0
 for scene in "${scenes[@]}"; do
     s0[$scene]=$(switches "${app_of[$scene]}")

@@ -84,6 +84,7 @@ void Session::enterScene(Scene& scene) {
     lastMove_ = nullptr;
     askedUntil_ = 0;
     lastInputAt_ = clock_.peek();
+    activeAt_ = lastInputAt_;
     addTools(scene);
     askBeforeNewGame(scene);
     if (pendingResume_) {
@@ -678,6 +679,7 @@ void Session::followScene() {
 
 void Session::pointerDown(Point p) {
     followScene();
+    activeAt_ = clock_.peek();
     ring_.putAway();
     // A note is on top of whatever is under it: a tap on it is for the note.
     noteHeld_ = tools_.onNote(p);
@@ -686,6 +688,7 @@ void Session::pointerDown(Point p) {
 
 void Session::pointerUp(Point p) {
     followScene();
+    activeAt_ = clock_.peek();
     if (std::exchange(noteHeld_, false)) {
         if (tools_.onNote(p))
             tools_.hideNote();
@@ -745,6 +748,7 @@ const Button* Session::targetAt(Point p) const {
 
 bool Session::key(Key key, Modifiers modifiers, bool repeat) {
     followScene();
+    activeAt_ = clock_.peek();
     swallowSpace_ = false;
     switch (key) {
     case Key::Back:
@@ -809,6 +813,7 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
 }
 
 void Session::text(std::string_view utf8) {
+    activeAt_ = clock_.peek();
     if (std::exchange(swallowSpace_, false) && utf8 == " ")
         return;
     recorded(Entry::Kind::Type, utf8, [&] { return host_.type(utf8); });
@@ -842,14 +847,19 @@ std::optional<std::int64_t> Session::nextWake() {
     std::optional<std::int64_t> wake;
     const auto due = [&](std::int64_t at) { wake = wake ? std::min(*wake, at) : at; };
     const std::int64_t now = clock_.peek();
-    // Nothing blinks for a player who asked for less motion: the caret
-    // stays, the hint's ring stays lit until the hint is over.
-    if (wantsText() && !reducedMotion_)
-        due(now - now % caretBlinkMs + caretBlinkMs);
     if (computer_.busy())
         due(now + 10); // a search in flight: look again soon for its answer
     else if (computersTurn())
         due(lastInputAt_ + computerWaitMs);
+    // What is only seen waits, out of sight, for the next frame after it
+    // shows: that frame puts away what has run out meanwhile.
+    if (hidden_)
+        return wake;
+    // Nothing blinks for a player who asked for less motion: the caret
+    // stays, the hint's ring stays lit until the hint is over. Nor, after a
+    // while without a key, for anyone: the caret is lit, once more, then left.
+    if (wantsText() && caretBlinks(now))
+        due(std::min(now - now % caretBlinkMs + caretBlinkMs, activeAt_ + caretRestMs));
     if (lastMove_)
         due(lastMoveUntil_);
     if (hintUntil_) // the ring pulses until the hint is over
@@ -858,6 +868,10 @@ std::optional<std::int64_t> Session::nextWake() {
     if (tools_.noteUntil())
         due(tools_.noteUntil());
     return wake;
+}
+
+bool Session::caretBlinks(std::int64_t now) const {
+    return !reducedMotion_ && now - activeAt_ < caretRestMs;
 }
 
 Overlay Session::overlay() {
@@ -870,7 +884,7 @@ Overlay Session::overlay() {
     o.lastMove = lastMove_ && lastMove_->visible() ? lastMove_ : nullptr;
     o.ringed = ring_.ringed();
     o.typing = typing;
-    o.caretOn = typing && (reducedMotion_ || (now / caretBlinkMs) % 2 == 0);
+    o.caretOn = typing && (!caretBlinks(now) || (now / caretBlinkMs) % 2 == 0);
     o.hinted = hinted_ && hinted_->visible() ? hinted_ : nullptr;
     if (const Scene* scene = host_.scene(); scene && scene->game() && computer_.engine()) {
         for (const DisplayObject* mark : computer_.engine()->winningMarks(*scene->game())) {

@@ -49,6 +49,9 @@ struct Overlay {
 class Session {
 public:
     static constexpr std::int64_t caretBlinkMs = 500;
+    // After this long without a key or a touch the caret stops blinking and
+    // stays lit, so that a field left open costs nothing until the next key.
+    static constexpr std::int64_t caretRestMs = 10'000;
 
     // Without storage nothing is saved and the menu offers nothing to resume.
     Session(Host& host, Clock& clock, Storage* storage = nullptr);
@@ -73,6 +76,10 @@ public:
     // When the picture next changes by itself (the caret's blink), or none:
     // then nothing is due until input arrives.
     std::optional<std::int64_t> nextWake();
+    // A hidden or minimised window, or a page in a tab not on show: no one
+    // sees what blinks or fades, so only the game's own business (the
+    // computer's press) is due until it shows again.
+    void setHidden(bool hidden) { hidden_ = hidden; }
 
     Overlay overlay();
     // A player who asked for less motion (the system's setting): nothing
@@ -197,6 +204,7 @@ private:
     void changeField(std::string_view text);
     void showHint();
     void showNote(std::string_view text, std::int64_t ms);
+    bool caretBlinks(std::int64_t now) const;
     bool rulesShown() const;
     void offerResume(Scene& menu);
     void startResume(SavedGame saved, bool fromStorage);
@@ -258,6 +266,8 @@ private:
     bool computerPressing_ = false;
     bool quietPress_ = false; // the computer's press is one the other side may not see
     std::int64_t lastInputAt_ = 0;
+    std::int64_t activeAt_ = 0; // the last key or touch, of any kind
+    bool hidden_ = false;
     bool thinkingShown_ = false;
     const Button* lastMove_ = nullptr;
     std::int64_t lastMoveUntil_ = 0;

@@ -402,6 +402,57 @@ TEST_F(PlayTest, TheCaretBlinksOnlyWhileAFieldTakesTyping) {
     EXPECT_NE(session.overlay().caretOn, on);
 }
 
+// A field left open blinks for a while and then rests, lit, asking for no
+// wake at all, until the next key; typing a digit blinks it again.
+TEST_F(PlayTest, TheCaretRestsLitAfterAWhileWithoutAKeyAndBlinksAgainAtTheNext) {
+    load("Numero4");
+    session.frame();
+    ASSERT_TRUE(session.wantsText());
+    const std::int64_t start = platform.clock.peek();
+    int wakes = 0;
+    while (const auto wake = session.nextWake()) {
+        ASSERT_LT(++wakes, 100) << "the caret never rests";
+        platform.clock.wait(*wake - platform.clock.peek());
+        session.frame();
+    }
+    const std::int64_t rested = platform.clock.peek() - start;
+    EXPECT_GE(rested, play::Session::caretRestMs);
+    EXPECT_LT(rested, play::Session::caretRestMs + play::Session::caretBlinkMs);
+    EXPECT_TRUE(session.overlay().caretOn) << "the caret rests out of sight";
+    platform.clock.wait(60'000);
+    EXPECT_TRUE(session.overlay().caretOn);
+    EXPECT_FALSE(session.nextWake().has_value());
+
+    session.text("1");
+    session.frame();
+    const auto wake = session.nextWake();
+    ASSERT_TRUE(wake.has_value()) << "a key wakes the caret";
+    EXPECT_LE(*wake - platform.clock.peek(), play::Session::caretBlinkMs);
+}
+
+// Out of sight nothing that is only seen wakes the session (the caret, the
+// hint's beat, a note running out); the computer's press still comes.
+TEST_F(PlayTest, AHiddenWindowWakesOnlyForTheComputer) {
+    load("Numero4");
+    session.frame();
+    ASSERT_EQ(session.press(play::Session::hintOperation), Host::Press::Done);
+    session.frame();
+    ASSERT_TRUE(session.nextWake().has_value());
+    session.setHidden(true);
+    EXPECT_FALSE(session.nextWake().has_value());
+    session.setHidden(false);
+    EXPECT_TRUE(session.nextWake().has_value());
+
+    load("Tateti");
+    ASSERT_TRUE(session.setPlayer(2, Level::Facil));
+    session.setHidden(true);
+    ASSERT_EQ(session.press("circulo5"), Host::Press::Done);
+    session.frame();
+    const auto wake = session.nextWake();
+    ASSERT_TRUE(wake.has_value()) << "the computer's turn waits for nothing out of sight";
+    EXPECT_LE(*wake - platform.clock.peek(), play::Session::computerWaitMs);
+}
+
 class UndoTest : public PlayTest {
 protected:
     std::string dump() const { return dumpState(host, platform); }

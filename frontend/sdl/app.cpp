@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace quince::sdl {
 namespace {
@@ -237,6 +238,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         // (the caret's blink, the computer's press, a mark that fades).
         constexpr int settleFrames = 2;
         int settling = settleFrames;
+        std::uint64_t lastShown = 0;
         while (running) {
             const std::uint32_t frameStart = SDL_GetTicks();
             int outputW = 0, outputH = 0, windowW = 0, windowH = 0;
@@ -276,6 +278,11 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             }
             if (const auto rest = sound.restAt(); rest && SDL_GetTicks() >= *rest)
                 sound.rest();
+            // Minimised or hidden, the window is not drawn, and the loop sleeps
+            // until it shows again or the computer's press is due.
+            const bool hidden =
+                (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+            session.setHidden(hidden);
             // A frame that would look like the last one is not drawn again: a
             // game at rest costs nothing.
             const Scene* scene = host.scene();
@@ -285,11 +292,20 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
                 SDL_SetCursor(want);
                 cursor = want;
             }
-            if (scene && gate.due(*scene, outputW, outputH, overlay, afresh)) {
+            if (hidden) {
+                settling = 0;
+                afresh = true;
+            } else if (scene && gate.due(*scene, outputW, outputH, overlay, afresh)) {
                 afresh = false;
                 sceneRenderer.draw(*scene, outputW, outputH, overlay);
                 SDL_RenderPresent(renderer);
-                settling = settleFrames;
+                // A blink changes nothing that a frame after it could: only a
+                // frame that showed something new is followed by more.
+                play::Overlay steady = overlay;
+                steady.caretOn = steady.hintPulse = false;
+                const std::uint64_t shown = play::frameSignature(*scene, outputW, outputH, steady);
+                if (std::exchange(lastShown, shown) != shown)
+                    settling = settleFrames;
             } else if (settling > 0) {
                 --settling;
             }

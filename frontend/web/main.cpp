@@ -202,6 +202,10 @@ public:
         reducedMotion_ = on;
         session_->setReducedMotion(on);
     }
+    void setHidden(bool hidden) {
+        hidden_ = hidden;
+        session_->setHidden(hidden);
+    }
 
     // Every visible button, where it is on the canvas in CSS pixels.
     std::string layout(double pixelRatio) {
@@ -397,6 +401,7 @@ private:
             session_->setSearchRunner(std::move(worker));
         }
         session_->setReducedMotion(reducedMotion_);
+        session_->setHidden(hidden_);
         gate_ = {};
     }
 
@@ -412,6 +417,7 @@ private:
     CanvasRenderer renderer_;
     play::FrameGate gate_;
     bool reducedMotion_ = false;
+    bool hidden_ = false;
     int width_ = Scene::width, height_ = Scene::height;
 };
 
@@ -509,6 +515,9 @@ EMSCRIPTEN_KEEPALIVE const char* quince_readable(double pixelRatio) {
 }
 EMSCRIPTEN_KEEPALIVE int quince_activate(const char* operation) {
     return page().activate(operation) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void quince_set_hidden(int hidden) {
+    page().setHidden(hidden != 0);
 }
 EMSCRIPTEN_KEEPALIVE void quince_reduce_motion(int on) {
     page().setReducedMotion(on != 0);

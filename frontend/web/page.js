@@ -336,7 +336,18 @@
   };
 
   window.addEventListener('resize', () => { forceDraw = true; wake(); });
-  document.addEventListener('visibilitychange', () => { if (!document.hidden) { forceDraw = true; wake(); } });
+  // A tab not on show wakes for nothing that is only seen; the computer's
+  // press still comes.
+  document.addEventListener('visibilitychange', () => {
+    if (!ready) return;
+    api.setHidden(document.hidden ? 1 : 0);
+    if (wakeTimer !== null) {
+      clearTimeout(wakeTimer);
+      wakeTimer = null;
+    }
+    if (!document.hidden) forceDraw = true;
+    wake();
+  });
   window.quinceRedraw = () => { forceDraw = true; wake(); };
   // Another tab of this page saved or set aside a game: this one's menu shows
   // what is saved now, and a game another tab took says it is no longer saved here.
@@ -409,6 +420,7 @@
   function start() {
     if (!fontsReady || !moduleReady || ready) return;
     ready = true;
+    api.setHidden(document.hidden ? 1 : 0);
     // The system's wish for less motion, now and as it changes.
     const still = window.matchMedia ? window.matchMedia('(prefers-reduced-motion: reduce)') : null;
     if (still) {
@@ -484,6 +496,7 @@
       api.note = () => M.ccall('quince_note', 'string', [], []);
       api.backSteps = M._quince_back_steps;
       api.reduceMotion = M._quince_reduce_motion;
+      api.setHidden = M._quince_set_hidden;
       api.readable = (r) => M.ccall('quince_readable', 'string', ['number'], [r]);
       api.activate = (op) => M.ccall('quince_activate', 'number', ['string'], [op]);
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);

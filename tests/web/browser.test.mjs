@@ -555,6 +555,8 @@ test('figures: first frame, first load size, one full draw', async () => {
 test('an idle page asks for no frames', async () => {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
   await page.evaluateOnNewDocument(() => {
     window.framesAsked = 0;
     const ask = window.requestAnimationFrame.bind(window);
@@ -574,6 +576,28 @@ test('an idle page asks for no frames', async () => {
     await new Promise((r) => setTimeout(r, 1000));
     assert.equal(await page.evaluate(() => window.framesAsked), before, `frames asked for in ${scene} at rest`);
   }
+  // A field's caret blinks twice a second while the tab is on show, and asks
+  // for nothing once the tab is hidden; shown again, it draws at once.
+  await page.evaluate(() => window.quince.load('Numero4'));
+  const asked = async (ms) => {
+    const from = await page.evaluate(() => window.framesAsked);
+    await new Promise((r) => setTimeout(r, ms));
+    return (await page.evaluate(() => window.framesAsked)) - from;
+  };
+  assert.ok(await asked(1200) >= 2, 'the caret does not blink');
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', {value: h, configurable: true});
+    Object.defineProperty(document, 'visibilityState', {value: h ? 'hidden' : 'visible', configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await asked(300); // the frame asked for as it hid
+  assert.equal(await asked(1200), 0, 'a hidden tab asks for frames');
+  const hiddenAsked = await page.evaluate(() => window.framesAsked);
+  await setHidden(false);
+  await asked(300);
+  assert.ok(await page.evaluate(() => window.framesAsked) > hiddenAsked, 'shown again, the page does not draw');
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
