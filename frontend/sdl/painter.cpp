@@ -34,6 +34,13 @@ void Painter::fillRect(SDL_FRect rect, SDL_Color colour) {
     SDL_RenderFillRectF(renderer_, &rect);
 }
 
+void Painter::fillRects(std::span<const SDL_Rect> rects, SDL_Color colour) {
+    for (const SDL_Rect& r : rects)
+        if (r.w > 0 && r.h > 0)
+            solid_.push_back(r);
+    flush(colour);
+}
+
 void Painter::coverRow(int row, float from, float to, const std::array<Spans, samples>& at) {
     for (int x = static_cast<int>(std::floor(from)); x < static_cast<int>(std::ceil(to)); ++x) {
         float covered = 0;

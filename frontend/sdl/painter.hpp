@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace quince::sdl {
@@ -22,6 +23,8 @@ public:
     explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     void fillRect(SDL_FRect rect, SDL_Color colour);
+    // Whole-pixel rectangles, the empty ones left out.
+    void fillRects(std::span<const SDL_Rect> rects, SDL_Color colour);
     void fillRoundedRect(SDL_FRect rect, float radius, SDL_Color colour);
     // A disc or ring fills the rectangle it is given (an ellipse if not square).
     void fillDisc(SDL_FRect rect, SDL_Color colour);

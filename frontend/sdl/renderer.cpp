@@ -126,7 +126,44 @@ void SceneRenderer::shape(const Look& look, Rect pixels, Colour tint) {
             return;
         }
     }
+    if (look.shape == Shape::RoundedBox && roundedBox(look.radius, box, colour))
+        return;
+    // A level or upright line is a box with round ends.
+    if (look.shape == Shape::Line && (box.w == 0 || box.h == 0)) {
+        const float h = look.stroke / 2;
+        const SDL_FRect body{std::min(box.x, box.x + box.w) - h, std::min(box.y, box.y + box.h) - h,
+                             std::abs(box.w) + look.stroke, std::abs(box.h) + look.stroke};
+        if (roundedBox(h, body, colour))
+            return;
+    }
     drawShape(painter_, look, box, colour);
+}
+
+bool SceneRenderer::roundedBox(float radius, SDL_FRect box, SDL_Color colour) {
+    const int x0 = static_cast<int>(std::lround(box.x)), y0 = static_cast<int>(std::lround(box.y));
+    const int x1 = static_cast<int>(std::lround(box.x + box.w));
+    const int y1 = static_cast<int>(std::lround(box.y + box.h));
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return true;
+    const float r = std::clamp(radius, 0.0f, static_cast<float>(std::min(w, h)) / 2);
+    const int c = static_cast<int>(std::ceil(r));
+    if (2 * c > std::min(w, h))
+        return false;
+    SDL_Texture* corners =
+        c > 0 ? sprite({.shape = Shape::RoundedBox, .radius = r}, 2 * c, 2 * c, colour) : nullptr;
+    if (c > 0 && !corners)
+        return false;
+    for (int k = 0; k < (c > 0 ? 4 : 0); ++k) {
+        const int right = k & 1, low = k >> 1;
+        const SDL_Rect from{right * c, low * c, c, c};
+        const SDL_Rect to{right ? x1 - c : x0, low ? y1 - c : y0, c, c};
+        SDL_RenderCopy(renderer_, corners, &from, &to);
+    }
+    const SDL_Rect plain[] = {
+        {x0 + c, y0, w - 2 * c, c}, {x0, y0 + c, w, h - 2 * c}, {x0 + c, y1 - c, w - 2 * c, c}};
+    painter_.fillRects(plain, colour);
+    return true;
 }
 
 void SceneRenderer::clip(Rect box) {
@@ -167,8 +204,9 @@ void SceneRenderer::drawShape(Painter& painter, const Look& look, SDL_FRect box,
 }
 
 SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color colour) {
-    const int stroke = static_cast<int>(std::lround(look.stroke * 16));
-    const SpriteKey key{look.shape, w, h, stroke,
+    // What else sets the shape apart: a box's corners, a line's stroke.
+    const float detail = look.shape == Shape::RoundedBox ? look.radius : look.stroke;
+    const SpriteKey key{look.shape, w, h, static_cast<int>(std::lround(detail * 16)),
                         static_cast<std::uint32_t>(colour.r) << 24 | colour.g << 16 |
                             colour.b << 8 | colour.a};
     if (const auto it = sprites_.find(key); it != sprites_.end())

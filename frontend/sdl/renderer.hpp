@@ -77,6 +77,10 @@ private:
     void unclip() override;
 
     void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
+    // A box laid on whole pixels as three plain rectangles and its four
+    // corners, copied from a picture of them made once; false where it is too
+    // small for its corners, and left to the painter.
+    bool roundedBox(float radius, SDL_FRect box, SDL_Color colour);
     // A small disc, ring or cross, drawn once into a picture of its own.
     SDL_Texture* sprite(const Look& look, int w, int h, SDL_Color colour);
     void forgetSprites();
@@ -96,7 +100,7 @@ private:
     std::unordered_map<std::string, SDL_Surface*> pictures_;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;
     std::map<TintKey, SDL_Texture*> tinted_;
-    // Shape, size, stroke and colour of a sprite, in pixels.
+    // Shape, size, stroke (a box's radius) and colour of a sprite, in pixels.
     using SpriteKey = std::tuple<Shape, int, int, int, std::uint32_t>;
     std::map<SpriteKey, SDL_Texture*> sprites_;
     std::uint64_t rasterisations_ = 0;
