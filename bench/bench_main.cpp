@@ -1,7 +1,9 @@
 // How long the work of one frame takes, for every scene: the game's refresh on a
 // game part way through, one full draw with the software renderer at the design
-// size, and loading the scene.
-//   build-test/bench/quince_bench --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// size (whole, and as the window draws it, over the picture of what stays the
+// same), and loading the scene.
+//   build-test/bench/quince_bench --benchmark_repetitions=10
+//   --benchmark_report_aggregates_only=true
 
 #include "frontend/sdl/renderer.hpp"
 #include "games/registry.hpp"
@@ -32,8 +34,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -100,7 +106,7 @@ void load(benchmark::State& state, const std::string& scene) {
 
 // One full frame into a 720 x 1280 surface, after a first frame has filled the
 // text cache, as in the app.
-void draw(benchmark::State& state, const std::string& scene) {
+void draw(benchmark::State& state, const std::string& scene, bool keepStill) {
     Playing playing(scene);
     TTF_Init();
     SDL_Surface* surface =
@@ -109,6 +115,7 @@ void draw(benchmark::State& state, const std::string& scene) {
     {
         sdl::Fonts fonts;
         sdl::SceneRenderer sceneRenderer(renderer, fonts, QUINCE_ASSET_DIR);
+        sceneRenderer.keepStill(keepStill);
         playing.host.frame();
         sceneRenderer.draw(*playing.host.scene(), 720, 1280);
         const auto rasterised = sceneRenderer.textRasterisations();
@@ -132,7 +139,9 @@ int main(int argc, char** argv) {
         const std::string scene(entry.name);
         if (scene != "Intro")
             benchmark::RegisterBenchmark(("refresh/" + scene).c_str(), refresh, scene);
-        benchmark::RegisterBenchmark(("draw/" + scene).c_str(), draw, scene)
+        benchmark::RegisterBenchmark(("draw/" + scene).c_str(), draw, scene, false)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("kept/" + scene).c_str(), draw, scene, true)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("load/" + scene).c_str(), load, scene)
             ->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace quince::play {
 
@@ -23,18 +25,29 @@ Colour unpacked(std::uint32_t c) {
                          static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c));
 }
 
+// Which part of a frame is drawn: all of it; only what goes into a still
+// layer's picture; or, over that picture, the rest.
+enum class Pass { All, Still, Over };
+
 class Frame {
 public:
-    Frame(Canvas& canvas, Viewport view, const Overlay& overlay)
-        : canvas_(canvas), view_(view), overlay_(overlay) {}
+    Frame(Canvas& canvas, Viewport view, const Overlay& overlay, Pass pass = Pass::All,
+          const StillLayer* layer = nullptr)
+        : canvas_(canvas), view_(view), overlay_(overlay), pass_(pass), layer_(layer) {}
 
     void draw(const Scene& scene) {
         // The bars around the design take the colour of the scene's background.
         const Look& background = scene.root().look;
-        canvas_.clear(unpacked(packedColour(background.colour) | 0xFF));
+        if (pass_ == Pass::Over)
+            canvas_.showLayer();
+        else
+            canvas_.clear(unpacked(packedColour(background.colour) | 0xFF));
         // A plain opaque background has just been painted by the clear.
         const bool painted = background.shape == Shape::Rectangle && background.colour.a >= 1;
         element(scene.root(), !painted);
+        // The play layer's marks change with every frame: always over the picture.
+        if (pass_ == Pass::Still)
+            return;
         if (overlay_.winning.size() >= 2)
             strike(*overlay_.winning.front(), *overlay_.winning.back());
         if (overlay_.lastMove)
@@ -49,6 +62,13 @@ private:
     void element(const DisplayObject& e, bool withLook) {
         if (!e.shown())
             return;
+        if (pass_ == Pass::All || (pass_ == Pass::Still) == layer_->holds(e))
+            own(e, withLook);
+        for (const auto& child : e.children())
+            element(*child, true);
+    }
+
+    void own(const DisplayObject& e, bool withLook) {
         const Rect box = view_.toPixels(e.bounds());
         switch (e.kind()) {
         case ElementKind::Display:
@@ -94,8 +114,6 @@ private:
             break;
         }
         }
-        for (const auto& child : e.children())
-            element(*child, true);
     }
 
     void look(const DisplayObject& e, bool held, bool hovered = false) {
@@ -171,13 +189,158 @@ private:
     Canvas& canvas_;
     Viewport view_;
     const Overlay& overlay_;
+    Pass pass_;
+    const StillLayer* layer_;
 };
+
+std::uint64_t mixed(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 1099511628211ULL;
+}
+
+std::uint64_t bitsOf(float f) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+std::uint64_t styleOf(const TextStyle& style) {
+    return bitsOf(style.size) << 8 | static_cast<std::uint64_t>(style.align) << 4 |
+           static_cast<std::uint64_t>(style.vertical) << 1 | (style.bold ? 1 : 0);
+}
+
+// Everything about an element's own part of a frame, but where it lies.
+std::uint64_t lookOf(const DisplayObject& e, const Overlay& overlay) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    hash = mixed(hash, static_cast<std::uint64_t>(e.kind()) << 1 | (e.visible() ? 1 : 0));
+    hash =
+        mixed(hash, static_cast<std::uint64_t>(e.look.shape) << 32 | packedColour(e.look.colour));
+    hash = mixed(hash, bitsOf(e.look.stroke) << 32 | bitsOf(e.look.radius));
+    switch (e.kind()) {
+    case ElementKind::Button: {
+        const auto& b = static_cast<const Button&>(e);
+        hash = mixed(hash, std::hash<std::string_view>{}(b.caption));
+        hash = mixed(hash, static_cast<std::uint64_t>(packedColour(b.captionColour)) << 32 |
+                               styleOf(b.captionStyle));
+        hash = mixed(hash, (overlay.held == &b ? 1 : 0) | (overlay.hovered == &b ? 2 : 0));
+        break;
+    }
+    case ElementKind::Text: {
+        const auto& t = static_cast<const TextLabel&>(e);
+        hash = mixed(hash, t.revision());
+        hash = mixed(hash, styleOf(t.style));
+        break;
+    }
+    case ElementKind::Image: {
+        const auto& image = static_cast<const ImageElement&>(e);
+        hash = mixed(hash, std::hash<std::string_view>{}(image.picture));
+        hash = mixed(hash, packedColour(image.colour()));
+        break;
+    }
+    case ElementKind::Input:
+    case ElementKind::Display:
+        break;
+    }
+    return hash;
+}
+
+// Where an element's drawing may reach, in pixels: a line's stroke past its
+// ends, and a pixel of soft edge all round.
+Rect reachOf(const DisplayObject& e, Viewport view) {
+    const Rect r = view.toPixels(e.bounds());
+    const float pad = 1 + (e.look.shape == Shape::Line ? e.look.stroke * view.scale / 2 : 0);
+    return {std::min(r.x, r.x + r.w) - pad, std::min(r.y, r.y + r.h) - pad, std::abs(r.w) + 2 * pad,
+            std::abs(r.h) + 2 * pad};
+}
+
+bool overlap(Rect a, Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
 
 } // namespace
 
+bool StillLayer::follow(const Scene& scene, int outputWidth, int outputHeight,
+                        const Overlay& overlay) {
+    const bool fresh =
+        scene.serial() != serial_ || outputWidth != width_ || outputHeight != height_;
+    if (fresh) {
+        serial_ = scene.serial();
+        width_ = outputWidth;
+        height_ = outputHeight;
+        frame_ = 0;
+        seen_.clear();
+        still_.clear();
+        made_ = false;
+    }
+    ++frame_;
+    const Viewport view = Viewport::fit(outputWidth, outputHeight);
+    bool remake = !made_;
+    std::size_t count = 0;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        ++count;
+        const std::uint64_t look = lookOf(e, overlay);
+        const Rect reach = reachOf(e, view);
+        const auto [it, added] = seen_.try_emplace(&e, Seen{look, reach, fresh ? 0 : frame_});
+        Seen& seen = it->second;
+        if (added) {
+            // Something new in a scene already on show has appeared.
+            remake = remake || !fresh;
+            return;
+        }
+        const bool moved = std::memcmp(&seen.reach, &reach, sizeof reach) != 0;
+        if (seen.look != look || moved) {
+            // Something in the picture has changed, or something over it has moved.
+            remake = remake || still_.contains(&e) || !changing(seen) || moved;
+            seen = {look, reach, frame_};
+        } else if (seen.changedAt != 0 && !changing(seen)) {
+            seen.changedAt = 0; // settled: back into the picture
+            remake = true;
+        }
+    });
+    if (count < seen_.size()) {
+        // Something has left the scene, perhaps from the picture: this frame
+        // is drawn whole, and the next begins afresh.
+        serial_ = 0;
+        still_.clear();
+        made_ = false;
+        return true;
+    }
+    if (!remake)
+        return false;
+    // The picture holds what is on show and has not changed of late, where
+    // nothing drawn before it that is not in the picture reaches it: a hidden
+    // thing that changes may show again, and is kept clear of too.
+    still_.clear();
+    std::vector<Rect> over;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        const Seen& seen = seen_.at(&e);
+        const bool visible = e.visible();
+        const bool steady = !changing(seen) && e.kind() != ElementKind::Input;
+        if (visible && steady &&
+            std::none_of(over.begin(), over.end(), [&](Rect r) { return overlap(r, seen.reach); }))
+            still_.insert(&e);
+        else if (visible || !steady)
+            over.push_back(seen.reach);
+    });
+    // With the background itself changing, there is nothing to draw over.
+    if (!still_.contains(&scene.root()))
+        still_.clear();
+    made_ = false;
+    return true;
+}
+
 void drawFrame(const Scene& scene, int outputWidth, int outputHeight, const Overlay& overlay,
-               Canvas& canvas) {
-    Frame(canvas, Viewport::fit(outputWidth, outputHeight), overlay).draw(scene);
+               Canvas& canvas, StillLayer* layer) {
+    const Viewport view = Viewport::fit(outputWidth, outputHeight);
+    if (layer && layer->follow(scene, outputWidth, outputHeight, overlay) && layer->worthMaking() &&
+        canvas.beginLayer()) {
+        Frame(canvas, view, overlay, Pass::Still, layer).draw(scene);
+        canvas.endLayer();
+        layer->made();
+    }
+    if (layer && layer->ready())
+        Frame(canvas, view, overlay, Pass::Over, layer).draw(scene);
+    else
+        Frame(canvas, view, overlay).draw(scene);
 }
 
 std::uint64_t frameSignature(const Scene& scene, int outputWidth, int outputHeight,

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quince::play {
 
@@ -33,13 +35,63 @@ public:
     // Drawing stays within `box` (whole pixels) until `unclip`.
     virtual void clip(Rect box) = 0;
     virtual void unclip() = 0;
+
+    // A front end that can keep a picture the size of its output: what is
+    // drawn between `beginLayer` (true where it can) and `endLayer` goes
+    // into it, and `showLayer` puts it on the output as it is, opaque.
+    virtual bool beginLayer() { return false; }
+    virtual void endLayer() {}
+    virtual void showLayer() {}
+};
+
+// What stays as it is from one frame of a scene to the next, kept by a front
+// end as one picture: a frame then puts that picture down and draws over it
+// only what has changed at some time since the scene opened (a mark, a score,
+// a held key) and what lies over such a thing. Made again when something in
+// it changes. The same frame as without it, for a fraction of the work.
+class StillLayer {
+public:
+    // The picture is gone (the front end lost its textures): made at the next frame.
+    void forget() { made_ = false; }
+
+    // Follows the scene to this frame; true when the picture must be made again.
+    bool follow(const Scene& scene, int outputWidth, int outputHeight, const Overlay& overlay);
+    // In the picture, and not to be drawn over it.
+    bool holds(const DisplayObject& e) const { return still_.contains(&e); }
+    // Whether there is a picture to draw over.
+    bool ready() const { return made_ && !still_.empty(); }
+    bool worthMaking() const { return !still_.empty(); }
+    void made() { made_ = true; }
+
+    // A change this many drawn frames old is taken to be over: what changed
+    // goes into the picture again.
+    static constexpr std::uint64_t settledAfter = 8;
+
+private:
+    struct Seen {
+        std::uint64_t look = 0;
+        Rect reach;
+        std::uint64_t changedAt = 0; // the frame of its last change; 0 for never
+    };
+    bool changing(const Seen& seen) const {
+        return seen.changedAt != 0 && frame_ - seen.changedAt < settledAfter;
+    }
+
+    std::uint64_t serial_ = 0;
+    int width_ = 0, height_ = 0;
+    std::uint64_t frame_ = 0;
+    bool made_ = false;
+    std::unordered_map<const DisplayObject*, Seen> seen_; // as at the last frame
+    std::unordered_set<const DisplayObject*> still_;      // in the picture
 };
 
 // One frame: the scene's visible elements in tree order, each parent under its
 // children, the held button darker, then over everything the play layer's
 // rings: the computer's last press, a hint's beat, the keyboard's focus.
+// With a `layer`, the same frame drawn over the picture it keeps, where the
+// canvas can keep one.
 void drawFrame(const Scene& scene, int outputWidth, int outputHeight, const Overlay& overlay,
-               Canvas& canvas);
+               Canvas& canvas, StillLayer* layer = nullptr);
 
 // A fingerprint of everything `drawFrame` shows: two frames with the same one
 // look the same, so a front end need not draw the second, and a frame that

@@ -238,5 +238,108 @@ TEST_F(SignatureTest, ABeatWithNothingToShowItOnChangesNothing) {
               look({.hinted = button, .hintPulse = false}));
 }
 
+// A canvas that keeps a picture: what goes into it and what is drawn over it.
+class LayeredCanvas : public RecordingCanvas {
+public:
+    std::vector<std::string> picture;
+    bool beginLayer() override {
+        std::swap(log, picture);
+        log.clear();
+        return true;
+    }
+    void endLayer() override { std::swap(log, picture); }
+    void showLayer() override { log.push_back("layer"); }
+};
+
+// Four boxes: `cambia` changes colour, `encima` lies over it and is drawn
+// after it, `lejos` lies apart; the background under all.
+struct Boxes {
+    Scene scene{"Prueba"};
+    DisplayObject* cambia;
+    DisplayObject* encima;
+    Boxes() {
+        scene.root().rect = {0, 0, Scene::width, Scene::height};
+        scene.root().look = {.shape = Shape::Rectangle, .colour = Colour::bytes(10, 20, 30, 255)};
+        const auto box = [&](const char* name, Rect r, std::uint8_t shade) -> DisplayObject& {
+            return scene.root().add<DisplayObject>(
+                name, r,
+                Look{.shape = Shape::Rectangle, .colour = Colour::bytes(shade, 0, 0, 255)});
+        };
+        cambia = &box("cambia", {0, 0, 100, 100}, 100);
+        encima = &box("encima", {50, 50, 100, 100}, 150);
+        box("lejos", {400, 400, 100, 100}, 200);
+    }
+    std::vector<std::string> frame(LayeredCanvas& canvas, play::StillLayer& layer) {
+        canvas.log.clear();
+        canvas.picture.clear();
+        play::drawFrame(scene, 720, 1280, {}, canvas, &layer);
+        return canvas.log;
+    }
+};
+
+TEST(StillLayer, AFrameAtRestPutsDownThePictureAndDrawsNothingElse) {
+    Boxes boxes;
+    LayeredCanvas canvas;
+    play::StillLayer layer;
+    EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"});
+    EXPECT_EQ(canvas.picture.size(), 4u) << "the clear and the three boxes";
+    EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"});
+    EXPECT_TRUE(canvas.picture.empty()) << "the picture made again for nothing";
+}
+
+TEST(StillLayer, WhatChangesIsDrawnOverThePictureWithWhatLiesOverItUntilItSettles) {
+    Boxes boxes;
+    LayeredCanvas canvas;
+    play::StillLayer layer;
+    boxes.frame(canvas, layer);
+    boxes.cambia->look.colour = Colour::bytes(101, 0, 0, 255);
+    const std::vector<std::string> over = boxes.frame(canvas, layer);
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(over[0], "layer");
+    EXPECT_EQ(over[1], "rect 0,0 100x100 650000ff") << "the box that changed";
+    EXPECT_EQ(over[2], "rect 50,50 100x100 960000ff") << "and, after it, the one over it";
+    EXPECT_EQ(canvas.picture.size(), 2u) << "the background and the box apart";
+    for (std::uint64_t k = 1; k < play::StillLayer::settledAfter; ++k)
+        EXPECT_EQ(boxes.frame(canvas, layer).size(), 3u);
+    EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"}) << "settled";
+    EXPECT_EQ(canvas.picture.size(), 4u);
+}
+
+// A box hidden a moment ago may show again: what lies over it stays out of
+// the picture meanwhile, so that it is drawn after the box, as it was.
+TEST(StillLayer, AThingHiddenOfLateKeepsWhatLiesOverItOutOfThePicture) {
+    Boxes boxes;
+    LayeredCanvas canvas;
+    play::StillLayer layer;
+    boxes.frame(canvas, layer);
+    boxes.cambia->setShown(false);
+    boxes.frame(canvas, layer);
+    boxes.cambia->setShown(true);
+    const std::vector<std::string> over = boxes.frame(canvas, layer);
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(over[1], "rect 0,0 100x100 640000ff");
+    EXPECT_EQ(over[2], "rect 50,50 100x100 960000ff");
+}
+
+// A held key looks held over the picture, and the frames after a scene
+// leaves an element out begin afresh.
+TEST(StillLayer, AHeldKeyIsDrawnOverThePictureAndANewSceneMakesItAgain) {
+    Boxes boxes;
+    auto& key = boxes.scene.root().add<Button>(
+        "tecla", Rect{300, 40, 100, 100},
+        Look{.shape = Shape::Rectangle, .colour = Colour::bytes(0, 200, 0, 255)});
+    LayeredCanvas canvas;
+    play::StillLayer layer;
+    boxes.frame(canvas, layer);
+    canvas.log.clear();
+    play::drawFrame(boxes.scene, 720, 1280, {.held = &key}, canvas, &layer);
+    ASSERT_EQ(canvas.log.size(), 2u);
+    EXPECT_EQ(canvas.log[1], "rect 300,40 100x100 009600ff") << "darker, as a held key";
+
+    Boxes other;
+    EXPECT_EQ(other.frame(canvas, layer), std::vector<std::string>{"layer"});
+    EXPECT_EQ(canvas.picture.size(), 4u) << "the other scene's picture";
+}
+
 } // namespace
 } // namespace quince::testing

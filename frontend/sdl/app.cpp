@@ -206,6 +206,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         Host host(platform, sceneTable());
         host.load(firstScene);
         SceneRenderer sceneRenderer(renderer, fonts, assetDir);
+        sceneRenderer.keepStill(true);
         play::Session session(host, platform, storage);
         // The computer and the hints think beside the frames, so that no
         // frame, key or way out waits for them.
@@ -251,6 +252,11 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
             const auto handle = [&](const SDL_Event& event) {
                 if (event.type == SDL_WINDOWEVENT)
                     afresh = true; // exposed, resized or restored
+                if (event.type == SDL_RENDER_TARGETS_RESET ||
+                    event.type == SDL_RENDER_DEVICE_RESET) {
+                    sceneRenderer.forgetStill(); // its picture went with the textures
+                    afresh = true;
+                }
                 running = feed.handle(event, view, pixelsPerPoint) && running;
                 followTyping();
                 settling = settleFrames;

@@ -64,6 +64,8 @@ SceneRenderer::~SceneRenderer() {
     forgetSprites();
     for (auto& [name, surface] : pictures_)
         SDL_FreeSurface(surface);
+    if (layer_)
+        SDL_DestroyTexture(layer_);
 }
 
 void SceneRenderer::forgetText() {
@@ -102,7 +104,38 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
         scale_ = view.scale;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    play::drawFrame(scene, outputWidth, outputHeight, overlay, *this);
+    play::drawFrame(scene, outputWidth, outputHeight, overlay, *this,
+                    keepStill_ ? &still_ : nullptr);
+}
+
+bool SceneRenderer::beginLayer() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)
+        return false;
+    if (!layer_ || w != layerWidth_ || h != layerHeight_) {
+        if (layer_)
+            SDL_DestroyTexture(layer_);
+        layer_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        layerWidth_ = w;
+        layerHeight_ = h;
+        if (!layer_)
+            return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0)
+        return false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void SceneRenderer::endLayer() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::showLayer() {
+    SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
 }
 
 void SceneRenderer::clear(Colour colour) {

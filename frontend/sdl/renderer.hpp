@@ -40,6 +40,13 @@ public:
     void draw(const Scene& scene, int outputWidth, int outputHeight,
               const play::Overlay& overlay = {});
 
+    // Keep what stays the same from frame to frame as one picture the size
+    // of the output, and draw over it only what changes: for a window, whose
+    // frames follow one another; a single picture gains nothing by it.
+    void keepStill(bool keep) { keepStill_ = keep; }
+    // The picture was lost with the renderer's textures (SDL says so by an event).
+    void forgetStill() { still_.forget(); }
+
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
 
@@ -75,6 +82,9 @@ private:
     void picture(const std::string& name, Rect box, Colour tint) override;
     void clip(Rect box) override;
     void unclip() override;
+    bool beginLayer() override;
+    void endLayer() override;
+    void showLayer() override;
 
     void drawShape(Painter& painter, const Look& look, SDL_FRect box, SDL_Color colour) const;
     // A box laid on whole pixels as three plain rectangles and its four
@@ -105,6 +115,10 @@ private:
     std::map<SpriteKey, SDL_Texture*> sprites_;
     std::uint64_t rasterisations_ = 0;
     std::function<void(const PlacedText&)> watcher_;
+    bool keepStill_ = false;
+    play::StillLayer still_;
+    SDL_Texture* layer_ = nullptr;
+    int layerWidth_ = 0, layerHeight_ = 0;
 };
 
 SDL_Color toSdl(Colour c);

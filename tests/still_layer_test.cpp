@@ -1,0 +1,131 @@
+// A window keeps what stays the same as one picture and draws over it only
+// what changes: every frame of every committed play-through, drawn so, is the
+// frame drawn whole, pixel for pixel, at the design's size and at the
+// default window's, with a mouse going over the keys on the way.
+
+#include "committed_script.hpp"
+#include "frontend/sdl/fonts.hpp"
+#include "frontend/sdl/renderer.hpp"
+#include "games/registry.hpp"
+#include "script/script.hpp"
+#include "shell/host.hpp"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quince {
+namespace {
+
+// One output drawn by one renderer, kept from frame to frame.
+struct Output {
+    Output(sdl::Fonts& fonts, int width, int height, bool keepStill)
+        : width(width), height(height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer) {
+            drawer =
+                std::make_unique<sdl::SceneRenderer>(renderer, fonts, QUINCE_SOURCE_DIR "/assets");
+            drawer->keepStill(keepStill);
+        }
+    }
+    ~Output() {
+        drawer.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void draw(const Scene& scene, const play::Overlay& overlay) {
+        drawer->draw(scene, width, height, overlay);
+        SDL_RenderPresent(renderer);
+    }
+    // The first row that differs from the other's, or -1.
+    int firstDifference(const Output& other) const {
+        for (int y = 0; y < height; ++y) {
+            const auto* a = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+            const auto* b =
+                static_cast<const Uint8*>(other.surface->pixels) + y * other.surface->pitch;
+            if (std::memcmp(a, b, static_cast<std::size_t>(width) * 4) != 0)
+                return y;
+        }
+        return -1;
+    }
+
+    int width, height;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::SceneRenderer> drawer;
+};
+
+class StillLayer : public ::testing::TestWithParam<std::string> {
+protected:
+    static void SetUpTestSuite() { TTF_Init(); }
+    static void TearDownTestSuite() { TTF_Quit(); }
+};
+
+TEST_P(StillLayer, EveryFrameDrawnOverThePictureIsTheFrameDrawnWhole) {
+    sdl::Fonts fonts;
+    if (!fonts.usable())
+        GTEST_SKIP() << "no font to draw with";
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    struct Size {
+        int width, height;
+    };
+    std::vector<std::pair<std::unique_ptr<Output>, std::unique_ptr<Output>>> outputs;
+    for (const Size size : {Size{720, 1280}, Size{450, 800}}) {
+        outputs.emplace_back(std::make_unique<Output>(fonts, size.width, size.height, true),
+                             std::make_unique<Output>(fonts, size.width, size.height, false));
+        ASSERT_TRUE(outputs.back().first->drawer && outputs.back().second->drawer);
+    }
+    int number = 0;
+    int checked = 0;
+    for (const std::string& line : testing::committedScriptLines(GetParam())) {
+        ++number;
+        runner.runLine(line);
+        runner.runLine("frame");
+        const Scene* scene = host.scene();
+        if (!scene)
+            continue;
+        // Now and then the mouse rests on a key, which then looks so.
+        if (number % 3 == 0) {
+            const auto buttons = scene->gameElements();
+            for (std::size_t k = static_cast<std::size_t>(number); k < buttons.size() + number;
+                 ++k) {
+                const DisplayObject* e = buttons[k % buttons.size()];
+                if (e->kind() == ElementKind::Button && e->visible()) {
+                    const Rect r = e->bounds();
+                    runner.session().pointerHover({r.x + r.w / 2, r.y + r.h / 2});
+                    break;
+                }
+            }
+        }
+        const play::Overlay overlay = runner.session().overlay();
+        for (auto& [kept, whole] : outputs) {
+            kept->draw(*scene, overlay);
+            whole->draw(*scene, overlay);
+            const int row = kept->firstDifference(*whole);
+            ASSERT_EQ(row, -1) << GetParam() << ":" << number << " (" << line << ") at "
+                               << kept->width << "x" << kept->height << ": row " << row
+                               << " differs";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommittedScripts, StillLayer,
+                         ::testing::ValuesIn(testing::committedScriptNames()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
+} // namespace quince
