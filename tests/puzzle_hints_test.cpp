@@ -3,6 +3,7 @@
 // the code breaker by playing every code, the bars by simulating throws, the
 // peg boards by replaying the advised jumps.
 
+#include "games/numbers/book/code_tree.hpp"
 #include "games/numbers/camaleon.hpp"
 #include "games/numbers/camaleon_hint.hpp"
 #include "games/numbers/hint_engines.hpp"
@@ -260,47 +261,98 @@ protected:
     std::unique_ptr<Engine> engine = makeNumero4Engine();
 };
 
-// Every code is found within seven tries by typing what the hint advises into
-// the real game; the average goes to standard output for the record.
-TEST_F(Numero4Hint, FollowingTheHintsFindsEveryCodeWithinSevenTries) {
+// Typing what the hint advises into the real game from a new game: the
+// optimal tree's 26274 guesses over the 5040 codes, none past the seventh and
+// the fewest there of the trees with that total. Some of its guesses cannot
+// be the code; the note still counts the codes that can.
+TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheOptimalTotal) {
     const std::vector<Code> codes = everyCode();
     ASSERT_EQ(codes.size(), 5040u);
-    int worst = 0;
+    std::array<int, 9> byTries{};
     long total = 0;
-    for (const Code& code : codes) {
+    bool outsideSeen = false;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
         press("start");
         frame();
-        setCode(code);
+        setCode(codes[i]);
         int tries = 0;
-        while (engine->toMove(game()) == 1) {
+        while (engine->toMove(game()) == 1 && tries < 8) {
             const Advice advice = engine->advise(game(), 7);
             ASSERT_EQ(advice.press, "Generar");
             ASSERT_EQ(advice.text.size(), 4u);
+            // The note on every 40th code: plenty, and it keeps the test fast.
+            if (i % 40 == 0) {
+                const std::vector<Code> left = codesLeft();
+                EXPECT_EQ(advice.note, noteFor(left.size()));
+                outsideSeen = outsideSeen || std::find(left.begin(), left.end(),
+                                                       digitsOf(advice.text)) == left.end();
+            }
             guess(advice.text);
             ++tries;
         }
-        ASSERT_EQ(engine->outcome(game()).winner, 1) << "code " << codes.size();
-        worst = std::max(worst, tries);
+        ASSERT_EQ(engine->outcome(game()).winner, 1)
+            << codes[i][0] << codes[i][1] << codes[i][2] << codes[i][3];
+        ++byTries[static_cast<std::size_t>(tries)];
         total += tries;
     }
-    EXPECT_LE(worst, 7);
-    std::printf("code breaker: average %.4f tries, worst %d\n", static_cast<double>(total) / 5040,
-                worst);
+    EXPECT_EQ(total, 26274);
+    EXPECT_EQ(byTries[8], 0);
+    EXPECT_EQ(byTries[7], 69);
+    EXPECT_TRUE(outsideSeen);
+    std::printf("code breaker: average %.4f tries; by tries", static_cast<double>(total) / 5040);
+    for (std::size_t k = 1; k <= 7; ++k)
+        std::printf(" %d", byTries[k]);
+    std::printf("\n");
 }
 
-TEST_F(Numero4Hint, TheGuessAgreesWithEveryAnswerAndTheNoteCountsTheCodesLeft) {
-    setCode({9, 8, 7, 6});
+// A player who types a guess of their own, at once or after following the
+// hint for a while, gets from then on a code that agrees with every answer.
+TEST_F(Numero4Hint, AfterAGuessOfTheirOwnTheHintAgreesWithEveryAnswer) {
+    struct Case {
+        Code code;
+        int followed; // hints typed before the player's own guesses
+        std::vector<std::string_view> typed;
+    };
     // Odd guesses as a player may type them: repeats, letters (read as 0) and
-    // more than four characters.
-    for (const std::string_view typed : {"1123", "\u00f1a98", "567801"}) {
-        guess(typed);
-        const Advice advice = engine->advise(game(), 2);
-        const std::vector<Code> left = codesLeft();
-        ASSERT_FALSE(left.empty());
-        EXPECT_EQ(advice.note, noteFor(left.size()));
-        EXPECT_NE(std::find(left.begin(), left.end(), digitsOf(advice.text)), left.end())
-            << advice.text;
+    // more than four characters; and the tree's first guess typed too late.
+    const std::vector<Case> cases{
+        {{9, 8, 7, 6}, 0, {"1123", "\u00f1a98", "567801"}},
+        {{9, 8, 7, 6}, 1, {"9999", "0123"}},
+        {{1, 0, 4, 5}, 2, {"4510"}},
+        {{5, 2, 8, 0}, 3, {"0000abc"}},
+        {{0, 1, 2, 3}, 0, {"3210"}},
+    };
+    for (const Case& c : cases) {
+        press("start");
+        frame();
+        setCode(c.code);
+        for (int k = 0; k < c.followed; ++k)
+            guess(engine->advise(game(), 2).text);
+        for (const std::string_view typed : c.typed) {
+            guess(typed);
+            const Advice advice = engine->advise(game(), 2);
+            const std::vector<Code> left = codesLeft();
+            ASSERT_FALSE(left.empty());
+            EXPECT_EQ(advice.note, noteFor(left.size()));
+            EXPECT_NE(std::find(left.begin(), left.end(), digitsOf(advice.text)), left.end())
+                << advice.text << " after " << typed;
+        }
     }
+}
+
+// The tree on its own: it leads while every try is its guess, whatever the
+// answer, and stops at a guess of the player's or at a win.
+TEST(CodeTree, LeadsOnlyWhileEveryTryIsItsGuess) {
+    EXPECT_EQ(codeTreeGuess({}), (CodeDigits{0, 1, 2, 3}));
+    std::vector<CodeTry> tries{{{0, 1, 2, 3}, 0, 1}};
+    const std::optional<CodeDigits> second = codeTreeGuess(tries);
+    ASSERT_TRUE(second);
+    tries.push_back({*second, 1, 1});
+    EXPECT_TRUE(codeTreeGuess(tries));
+    tries.back().guess = {9, 8, 7, 6};
+    EXPECT_FALSE(codeTreeGuess(tries));
+    EXPECT_FALSE(codeTreeGuess(std::vector<CodeTry>{{{0, 1, 2, 3}, 4, 0}}));
+    EXPECT_FALSE(codeTreeGuess(std::vector<CodeTry>{{{3, 2, 1, 0}, 0, 4}}));
 }
 
 TEST_F(Numero4Hint, OneCodeLeftIsSaidInTheSingular) {

@@ -1,5 +1,6 @@
 #include "games/numbers/camaleon_hint.hpp"
 
+#include "games/numbers/book/code_tree.hpp"
 #include "games/numbers/camaleon.hpp"
 #include "games/numbers/hint_engines.hpp"
 #include "games/solitaire/puzzle_engine.hpp"
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
 #include <string_view>
 #include <tuple>
 
@@ -103,26 +103,12 @@ CodeDigits bestOf(const std::vector<const Coded*>& possible) {
     return best->digits;
 }
 
-// Every code is as likely at first, so the first guess is fixed, and the
-// second is the one costly choice: made once for each answer to the first and
-// kept.
-constexpr CodeDigits firstGuess{0, 1, 2, 3};
-
-CodeDigits secondGuess(const CodeTry& first, const std::vector<const Coded*>& possible) {
-    static std::mutex mutex;
-    static std::array<std::optional<CodeDigits>, 25> kept;
-    const std::lock_guard lock(mutex);
-    auto& slot = kept[static_cast<std::size_t>(answerIndex({first.bien, first.maso}))];
-    if (!slot)
-        slot = bestOf(possible);
-    return *slot;
-}
-
+// From a new game the optimal tree leads, its guesses consistent with the
+// answers or not; once the player types a guess of their own, the best of the
+// codes still possible.
 CodeDigits choose(std::span<const CodeTry> tries, const std::vector<const Coded*>& possible) {
-    if (tries.empty())
-        return firstGuess;
-    if (tries.size() == 1 && tries[0].guess == firstGuess)
-        return secondGuess(tries[0], possible);
+    if (const auto guess = codeTreeGuess(tries))
+        return *guess;
     return bestOf(possible);
 }
 

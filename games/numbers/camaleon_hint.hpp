@@ -1,8 +1,11 @@
 #pragma once
 
-// The hint of the code breaker: a guess that agrees with every answer so far,
-// of the ones that do the one whose worst answer leaves the fewest codes, so
-// that following the hints from a new game finds any code within seven tries.
+// The hint of the code breaker. From a new game it follows an optimal tree
+// (games/numbers/book/code_tree.hpp): 26274 guesses in all over the 5040
+// codes, none past the seventh, some of its guesses not possibly the code
+// because they split the rest better. Once the player has typed a guess of
+// their own, the hint is a code that agrees with every answer so far, of
+// those the one whose worst answer leaves the fewest.
 
 #include <array>
 #include <cstdint>

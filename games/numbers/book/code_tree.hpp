@@ -1,0 +1,20 @@
+#pragma once
+
+// The code breaker's decision tree: from a new game, the fewest guesses in
+// total over the 5040 codes, every one found by the seventh, and of those the
+// fewest found at the seventh. Its guesses need not agree with the answers so
+// far: one that cannot be the code may split them better.
+
+#include "games/numbers/camaleon_hint.hpp"
+
+#include <optional>
+#include <span>
+
+namespace quince {
+
+// The tree's next guess after `tries` while each of them is the tree's own
+// guess at its point, whatever the answers; none once one is not, and none
+// after a win.
+std::optional<CodeDigits> codeTreeGuess(std::span<const CodeTry> tries);
+
+} // namespace quince
