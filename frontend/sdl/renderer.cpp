@@ -56,6 +56,12 @@ SDL_Rect inkOf(const SDL_Surface* surface) {
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t maxLaidOut = 1024;
+
+} // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Fonts& fonts, std::string assetDir)
     : renderer_(renderer), fonts_(fonts), painter_(renderer), assetDir_(std::move(assetDir)) {}
 
@@ -68,12 +74,18 @@ SceneRenderer::~SceneRenderer() {
         SDL_DestroyTexture(layer_);
 }
 
-void SceneRenderer::forgetText() {
-    for (auto& [key, cached] : texts_) {
-        if (cached.texture)
-            SDL_DestroyTexture(cached.texture);
-    }
+void SceneRenderer::forgetText(bool all) {
     texts_.clear();
+    for (auto it = laidOut_.begin(); it != laidOut_.end();) {
+        const std::uint64_t used = it->second.usedIn;
+        if (!all && (used == sceneSerial_ || used == sceneBefore_)) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
+        it = laidOut_.erase(it);
+    }
 }
 
 void SceneRenderer::forgetSprites() {
@@ -92,14 +104,16 @@ void SceneRenderer::forgetSprites() {
 void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
                          const play::Overlay& overlay) {
     if (scene.serial() != sceneSerial_) {
-        // Elements of the old scene are gone; their addresses may come back.
-        forgetText();
-        forgetSprites();
+        // Elements of the old scene are gone, and their addresses may come
+        // back; what it and the one before showed is kept for the next.
+        forgetText(false);
+        sceneBefore_ = sceneSerial_;
         sceneSerial_ = scene.serial();
     }
     const Viewport view = Viewport::fit(outputWidth, outputHeight);
     if (view.scale != scale_) {
         forgetSprites();
+        forgetText();
         fonts_.closeAll();
         scale_ = view.scale;
     }
@@ -263,49 +277,75 @@ SDL_Texture* SceneRenderer::sprite(const Look& look, int w, int h, SDL_Color col
     return texture;
 }
 
+const SceneRenderer::LaidOut* SceneRenderer::layOut(const std::string& text, const TextStyle& style,
+                                                    int pixelSize, int wrapWidth, SDL_Color tint) {
+    const LaidOutKey key{
+        text,       pixelSize,
+        wrapWidth,  static_cast<std::uint32_t>(tint.r) << 24 | tint.g << 16 | tint.b << 8 | tint.a,
+        style.bold, static_cast<int>(style.align)};
+    if (const auto it = laidOut_.find(key); it != laidOut_.end()) {
+        it->second.usedIn = sceneSerial_;
+        return &it->second;
+    }
+    TTF_Font* font = fonts_.get(pixelSize, style.bold);
+    if (!font)
+        return nullptr;
+    TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                  : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = wrapWidth > 0
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), tint,
+                                                                static_cast<Uint32>(wrapWidth))
+                               : TTF_RenderUTF8_Blended(font, text.c_str(), tint);
+    ++rasterisations_;
+    if (!surface)
+        return nullptr;
+    LaidOut laid;
+    laid.w = surface->w;
+    laid.h = surface->h;
+    laid.ink = inkOf(surface);
+    laid.usedIn = sceneSerial_;
+    if (laid.ink.w > 0) {
+        // Wrapped text comes as wide as the wrap, and blending the empty
+        // rest of it was most of a menu frame: only the ink is kept.
+        SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<Uint8*>(surface->pixels) + laid.ink.y * surface->pitch + laid.ink.x * 4,
+            laid.ink.w, laid.ink.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
+        laid.texture = inked ? blendedTexture(renderer_, inked) : nullptr;
+        SDL_FreeSurface(inked);
+    }
+    SDL_FreeSurface(surface);
+    // A field's every entry is a text of its own: a long one typed, or a
+    // scene shown for long, starts the store afresh rather than fill memory.
+    if (laidOut_.size() >= maxLaidOut)
+        forgetText();
+    return &laidOut_.emplace(key, laid).first->second;
+}
+
 float SceneRenderer::text(const void* key, const std::string& text, const TextStyle& style,
                           float pixels, Colour colour, Rect area, bool wrap) {
     const SDL_FRect box = toSdl(area);
     const int pixelSize = static_cast<int>(pixels);
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(box.w)) : 0;
     const SDL_Color tint = toSdl(colour);
-    CachedText& cached = texts_[key];
-    if (!cached.made || cached.text != text || cached.pixelSize != pixelSize ||
-        cached.wrap != wrapWidth || std::memcmp(&cached.colour, &tint, sizeof tint) != 0) {
-        if (cached.texture)
-            SDL_DestroyTexture(cached.texture);
-        cached = {text, pixelSize, wrapWidth, tint, nullptr, 0, 0};
-        TTF_Font* font = fonts_.get(pixelSize, style.bold);
-        if (!font)
+    auto found = texts_.find(key);
+    if (found == texts_.end() || found->second.text != text ||
+        found->second.pixelSize != pixelSize || found->second.wrap != wrapWidth ||
+        std::memcmp(&found->second.colour, &tint, sizeof tint) != 0 ||
+        found->second.bold != style.bold || found->second.align != style.align) {
+        // Laying out may start the store afresh, and what is kept per element with it.
+        const LaidOut* made = layOut(text, style, pixelSize, wrapWidth, tint);
+        if (!made)
             return 0;
-        TTF_SetFontWrappedAlign(font, style.align == Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                      : style.align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surface = wrap ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), tint,
-                                                                     static_cast<Uint32>(wrapWidth))
-                                    : TTF_RenderUTF8_Blended(font, text.c_str(), tint);
-        ++rasterisations_;
-        if (!surface)
-            return 0;
-        cached.made = true;
-        cached.w = surface->w;
-        cached.h = surface->h;
-        const SDL_Rect ink = inkOf(surface);
-        cached.ink = ink;
-        if (ink.w > 0) {
-            // Wrapped text comes as wide as the wrap, and blending the empty
-            // rest of it was most of a menu frame: only the ink is kept.
-            SDL_Surface* inked = SDL_CreateRGBSurfaceWithFormatFrom(
-                static_cast<Uint8*>(surface->pixels) + ink.y * surface->pitch + ink.x * 4, ink.w,
-                ink.h, 32, surface->pitch, SDL_PIXELFORMAT_ARGB8888);
-            cached.texture = inked ? blendedTexture(renderer_, inked) : nullptr;
-            SDL_FreeSurface(inked);
-        }
-        SDL_FreeSurface(surface);
+        found = texts_
+                    .insert_or_assign(key, CachedText{text, pixelSize, wrapWidth, tint, style.bold,
+                                                      style.align, made})
+                    .first;
     }
-    if (!cached.texture)
-        return cached.ink.w > 0 ? 0 : static_cast<float>(cached.w);
-    const float w = static_cast<float>(cached.w), h = static_cast<float>(cached.h);
+    const LaidOut& laid = *found->second.laid;
+    if (!laid.texture)
+        return laid.ink.w > 0 ? 0 : static_cast<float>(laid.w);
+    const float w = static_cast<float>(laid.w), h = static_cast<float>(laid.h);
     float x = box.x;
     if (style.align == Align::Centre)
         x = box.x + (box.w - w) / 2;
@@ -313,10 +353,10 @@ float SceneRenderer::text(const void* key, const std::string& text, const TextSt
         x = box.x + box.w - w;
     const bool top = style.vertical == VerticalAlign::Top || h > box.h;
     const float y = top ? box.y : box.y + (box.h - h) / 2;
-    const SDL_FRect target{std::round(x) + static_cast<float>(cached.ink.x),
-                           std::round(y) + static_cast<float>(cached.ink.y),
-                           static_cast<float>(cached.ink.w), static_cast<float>(cached.ink.h)};
-    SDL_RenderCopyF(renderer_, cached.texture, nullptr, &target);
+    const SDL_FRect target{std::round(x) + static_cast<float>(laid.ink.x),
+                           std::round(y) + static_cast<float>(laid.ink.y),
+                           static_cast<float>(laid.ink.w), static_cast<float>(laid.ink.h)};
+    SDL_RenderCopyF(renderer_, laid.texture, nullptr, &target);
     if (watcher_)
         watcher_({key, text, pixelSize, style.bold, box, target});
     return w;

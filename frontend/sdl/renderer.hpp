@@ -25,9 +25,9 @@ inline SDL_FRect toSdl(Rect r) {
 }
 
 // Draws frames through SDL's renderer, by the play layer's one drawing pass.
-// Rasterised text is kept per element until its text, colour or size changes. Small curved shapes
-// are kept too, as pictures: drawing one by rows costs the software renderer
-// three times what copying it does, most of it in the blended edge. (Tinting white text
+// Rasterised text is kept while the last two scenes show it. Small curved shapes
+// and the corners of boxes are kept too, as pictures: drawing one by rows costs the software
+// renderer three times what copying it does, most of it in the blended edge. (Tinting white text
 // instead would save rasterising on a colour change, but the software
 // renderer's tinted blit costs several times a plain one, every frame.)
 class SceneRenderer : private play::Canvas {
@@ -64,15 +64,25 @@ public:
     }
 
 private:
+    // Text as laid out and rasterised once, for whichever element shows it:
+    // the bar's keys of every game, a menu shown again.
+    struct LaidOut {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;         // as laid out
+        SDL_Rect ink{};           // the part of that with anything in it, which the texture holds
+        std::uint64_t usedIn = 0; // the scene that last showed it
+    };
+    // Text, pixel size, wrap width, colour, bold, alignment.
+    using LaidOutKey = std::tuple<std::string, int, int, std::uint32_t, bool, int>;
+    // What an element showed at the last frame, and where that is laid out.
     struct CachedText {
         std::string text;
         int pixelSize = 0;
         int wrap = 0;
         SDL_Color colour{};
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0; // as laid out
-        SDL_Rect ink{};   // the part of that with anything in it, which the texture holds
-        bool made = false;
+        bool bold = false;
+        Align align = Align::Centre;
+        const LaidOut* laid = nullptr;
     };
 
     void clear(Colour colour) override;
@@ -98,15 +108,19 @@ private:
     // The picture at that size in that tint, made once: a scaled or tinted copy
     // each frame is the software renderer's slowest path.
     SDL_Texture* tinted(const std::string& name, int w, int h, SDL_Color tint);
-    void forgetText();
+    const LaidOut* layOut(const std::string& text, const TextStyle& style, int pixelSize,
+                          int wrapWidth, SDL_Color tint);
+    // All of it, or all but what the last two scenes showed.
+    void forgetText(bool all = true);
 
     SDL_Renderer* renderer_;
     Fonts& fonts_;
     Painter painter_;
     std::string assetDir_;
     float scale_ = 0; // of the frame drawn last, which the kept pictures are for
-    std::uint64_t sceneSerial_ = 0;
+    std::uint64_t sceneSerial_ = 0, sceneBefore_ = 0;
     std::unordered_map<const void*, CachedText> texts_;
+    std::map<LaidOutKey, LaidOut> laidOut_;
     std::unordered_map<std::string, SDL_Surface*> pictures_;
     using TintKey = std::tuple<std::string, int, int, std::uint32_t>;
     std::map<TintKey, SDL_Texture*> tinted_;
