@@ -1,7 +1,9 @@
-// A window keeps what stays the same as one picture and draws over it only
-// what changes: every frame of every committed play-through, drawn so, is the
-// frame drawn whole, pixel for pixel, at the design's size and at the
-// default window's, with a mouse going over the keys on the way.
+// What the app's renderer keeps from frame to frame. A window keeps what
+// stays the same as one picture and draws over it only what changes: every
+// frame of every committed play-through, drawn so, is the frame drawn whole,
+// pixel for pixel, at the design's size and at the default window's, with a
+// mouse going over the keys on the way. And text laid out once is kept while
+// the scenes that show it are near.
 
 #include "committed_script.hpp"
 #include "frontend/sdl/fonts.hpp"
@@ -121,6 +123,41 @@ TEST_P(StillLayer, EveryFrameDrawnOverThePictureIsTheFrameDrawnWhole) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+// Text is laid out once for as long as the last two scenes show it: the
+// menu shown again after a game costs no rasterising, and a field's entries,
+// each a text of its own, do not pile up without end.
+TEST(KeptText, AMenuShownAgainIsNotLaidOutAgainAndEntriesDoNotPileUp) {
+    TTF_Init();
+    {
+        sdl::Fonts fonts;
+        if (!fonts.usable())
+            GTEST_SKIP() << "no font to draw with";
+        Output out(fonts, 450, 800, true);
+        ASSERT_TRUE(out.drawer);
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        const auto show = [&](std::string_view scene) {
+            ASSERT_TRUE(host.load(scene));
+            host.frame();
+            out.draw(*host.scene(), {});
+        };
+        show("Intro");
+        show("Tateti");
+        const std::uint64_t before = out.drawer->textRasterisations();
+        show("Intro");
+        EXPECT_EQ(out.drawer->textRasterisations(), before) << "the menu was laid out again";
+
+        show("Numero4");
+        for (int k = 0; k < 1500; ++k) {
+            ASSERT_TRUE(host.setFieldText(std::to_string(k)));
+            out.draw(*host.scene(), {});
+        }
+        EXPECT_LE(out.drawer->keptTexts(), 1024u);
+        EXPECT_GT(out.drawer->textRasterisations(), before + 1500);
+    }
+    TTF_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(CommittedScripts, StillLayer,

@@ -49,6 +49,8 @@ public:
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
+    // How many laid-out texts are kept, for a test of their bound.
+    std::size_t keptTexts() const { return laidOut_.size(); }
 
     // Where the ink of each text drawn fell, against the box it was given:
     // for a check that no text spills out of its box, seen as it is drawn.
