@@ -304,7 +304,9 @@ bool StillLayer::follow(const Scene& scene, int outputWidth, int outputHeight,
         made_ = false;
         return true;
     }
-    if (!remake)
+    // A scene's first frame may be its only one (a menu looked at and left):
+    // it is drawn whole, and the picture made from the second on.
+    if (!remake || frame_ == 1)
         return false;
     // The picture holds what is on show and has not changed of late, where
     // nothing drawn before it that is not in the picture reaches it: a hidden

@@ -47,8 +47,9 @@ public:
 // What stays as it is from one frame of a scene to the next, kept by a front
 // end as one picture: a frame then puts that picture down and draws over it
 // only what has changed at some time since the scene opened (a mark, a score,
-// a held key) and what lies over such a thing. Made again when something in
-// it changes. The same frame as without it, for a fraction of the work.
+// a held key) and what lies over such a thing. Made at a scene's second
+// frame, and again when something in it changes. The same frame as without
+// it, for a fraction of the work.
 class StillLayer {
 public:
     // The picture is gone (the front end lost its textures): made at the next frame.

@@ -277,10 +277,13 @@ struct Boxes {
     }
 };
 
+// A scene's first frame is drawn whole: it may be its only one.
 TEST(StillLayer, AFrameAtRestPutsDownThePictureAndDrawsNothingElse) {
     Boxes boxes;
     LayeredCanvas canvas;
     play::StillLayer layer;
+    EXPECT_EQ(boxes.frame(canvas, layer).size(), 4u) << "the clear and the three boxes";
+    EXPECT_TRUE(canvas.picture.empty());
     EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"});
     EXPECT_EQ(canvas.picture.size(), 4u) << "the clear and the three boxes";
     EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"});
@@ -291,6 +294,7 @@ TEST(StillLayer, WhatChangesIsDrawnOverThePictureWithWhatLiesOverItUntilItSettle
     Boxes boxes;
     LayeredCanvas canvas;
     play::StillLayer layer;
+    boxes.frame(canvas, layer);
     boxes.frame(canvas, layer);
     boxes.cambia->look.colour = Colour::bytes(101, 0, 0, 255);
     const std::vector<std::string> over = boxes.frame(canvas, layer);
@@ -312,6 +316,7 @@ TEST(StillLayer, AThingHiddenOfLateKeepsWhatLiesOverItOutOfThePicture) {
     LayeredCanvas canvas;
     play::StillLayer layer;
     boxes.frame(canvas, layer);
+    boxes.frame(canvas, layer);
     boxes.cambia->setShown(false);
     boxes.frame(canvas, layer);
     boxes.cambia->setShown(true);
@@ -331,12 +336,14 @@ TEST(StillLayer, AHeldKeyIsDrawnOverThePictureAndANewSceneMakesItAgain) {
     LayeredCanvas canvas;
     play::StillLayer layer;
     boxes.frame(canvas, layer);
+    boxes.frame(canvas, layer);
     canvas.log.clear();
     play::drawFrame(boxes.scene, 720, 1280, {.held = &key}, canvas, &layer);
     ASSERT_EQ(canvas.log.size(), 2u);
     EXPECT_EQ(canvas.log[1], "rect 300,40 100x100 009600ff") << "darker, as a held key";
 
     Boxes other;
+    EXPECT_EQ(other.frame(canvas, layer).size(), 4u) << "the other scene, whole";
     EXPECT_EQ(other.frame(canvas, layer), std::vector<std::string>{"layer"});
     EXPECT_EQ(canvas.picture.size(), 4u) << "the other scene's picture";
 }
