@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <initializer_list>
 #include <optional>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <type_traits>
+#include <unistd.h>
 
 namespace quince::sdl {
 namespace {
@@ -14,17 +18,6 @@ namespace {
 // Where Debian's fonts-dejavu-core puts the faces the app is drawn with.
 constexpr const char* knownRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* knownBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-// fontconfig always answers with some file; only one that opens counts.
-bool opens(const std::string& path) {
-    if (path.empty())
-        return false;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), 12);
-    if (!font)
-        return false;
-    TTF_CloseFont(font);
-    return true;
-}
 
 // fontconfig, loaded only when the known files are missing: starting it reads
 // every font folder's cache (5 ms), and the library and its XML parser are two
@@ -85,8 +78,9 @@ private:
 
 // The known file, or what fontconfig finds for the first pattern that gives
 // a file that opens.
+template <class Opens>
 std::string find(const char* known, std::initializer_list<const char*> patterns,
-                 std::optional<Fontconfig>& fontconfig) {
+                 std::optional<Fontconfig>& fontconfig, Opens&& opens) {
     if (opens(known))
         return known;
     if (!fontconfig)
@@ -100,7 +94,21 @@ std::string find(const char* known, std::initializer_list<const char*> patterns,
 
 } // namespace
 
+// fontconfig always answers with some file; only one that opens counts.
+bool Fonts::opens(const std::string& path) {
+    if (path.empty())
+        return false;
+    const Mapped* file = mapped(path);
+    SDL_RWops* in = file ? SDL_RWFromConstMem(file->data, static_cast<int>(file->size)) : nullptr;
+    TTF_Font* font = in ? TTF_OpenFontRW(in, 1, 12) : TTF_OpenFont(path.c_str(), 12);
+    if (!font)
+        return false;
+    TTF_CloseFont(font);
+    return true;
+}
+
 Fonts::Fonts(const std::string& path) {
+    const auto opens = [this](const std::string& file) { return this->opens(file); };
     if (!path.empty()) {
         if (opens(path)) {
             regular_ = bold_ = path;
@@ -110,8 +118,8 @@ Fonts::Fonts(const std::string& path) {
                      path.c_str(), TTF_GetError());
     }
     std::optional<Fontconfig> fontconfig;
-    regular_ = find(knownRegular, {"DejaVu Sans", "sans-serif"}, fontconfig);
-    bold_ = find(knownBold, {"DejaVu Sans:bold", "sans-serif:bold"}, fontconfig);
+    regular_ = find(knownRegular, {"DejaVu Sans", "sans-serif"}, fontconfig, opens);
+    bold_ = find(knownBold, {"DejaVu Sans:bold", "sans-serif:bold"}, fontconfig, opens);
     if (bold_.empty())
         bold_ = regular_;
     if (regular_.empty()) {
@@ -122,6 +130,27 @@ Fonts::Fonts(const std::string& path) {
 
 Fonts::~Fonts() {
     closeAll();
+    for (auto& [path, file] : files_) {
+        if (file.data)
+            munmap(const_cast<void*>(file.data), file.size);
+    }
+}
+
+const Fonts::Mapped* Fonts::mapped(const std::string& path) {
+    if (const auto it = files_.find(path); it != files_.end())
+        return it->second.data ? &it->second : nullptr;
+    Mapped file;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* data =
+            mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED)
+            file = {data, static_cast<std::size_t>(st.st_size)};
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return files_.emplace(path, file).first->second.data ? &files_[path] : nullptr;
 }
 
 void Fonts::closeAll() {
@@ -138,7 +167,14 @@ TTF_Font* Fonts::get(int pixelSize, bool bold) {
     const auto key = std::make_pair(pixelSize, bold);
     if (const auto it = open_.find(key); it != open_.end())
         return it->second;
-    TTF_Font* font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
+    const std::string& path = bold ? bold_ : regular_;
+    TTF_Font* font = nullptr;
+    if (const Mapped* file = mapped(path)) {
+        SDL_RWops* in = SDL_RWFromConstMem(file->data, static_cast<int>(file->size));
+        font = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
+    } else {
+        font = TTF_OpenFont(path.c_str(), pixelSize); // says why, as it fails
+    }
     open_.emplace(key, font);
     return font;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -27,8 +28,18 @@ public:
     void closeAll();
 
 private:
+    // A font file mapped into memory once: every size opens from it, with
+    // no more reading of the file.
+    struct Mapped {
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+    const Mapped* mapped(const std::string& path);
+    bool opens(const std::string& path);
+
     std::string regular_;
     std::string bold_;
+    std::map<std::string, Mapped> files_;
     std::map<std::pair<int, bool>, TTF_Font*> open_;
 };
 
