@@ -1,7 +1,7 @@
 // How long the work of one frame takes, for every scene: the game's refresh on a
 // game part way through, one full draw with the software renderer at the design
 // size (whole, and as the window draws it, over the picture of what stays the
-// same), and loading the scene.
+// same), a scene's first frame come to from the menu, and loading the scene.
 //   build-test/bench/quince_bench --benchmark_repetitions=10
 //   --benchmark_report_aggregates_only=true
 
@@ -132,6 +132,41 @@ void draw(benchmark::State& state, const std::string& scene, bool keepStill) {
     TTF_Quit();
 }
 
+// A scene's first frame, come to from the menu: its texts laid out for the
+// first time, with the fonts open and their glyphs met before, as when a
+// player opens a game.
+void first(benchmark::State& state, const std::string& scene) {
+    TTF_Init();
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        sdl::Fonts fonts;
+        SimulatedPlatform platform;
+        Host host(platform, sceneTable());
+        for (auto _ : state) {
+            state.PauseTiming();
+            {
+                sdl::SceneRenderer sceneRenderer(renderer, fonts, QUINCE_ASSET_DIR);
+                sceneRenderer.keepStill(true);
+                host.load("Intro");
+                host.frame();
+                sceneRenderer.draw(*host.scene(), 720, 1280);
+                host.load(scene);
+                host.frame();
+                state.ResumeTiming();
+                sceneRenderer.draw(*host.scene(), 720, 1280);
+                SDL_RenderPresent(renderer);
+                state.PauseTiming();
+            }
+            state.ResumeTiming();
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    TTF_Quit();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +178,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("kept/" + scene).c_str(), draw, scene, true)
             ->Unit(benchmark::kMicrosecond);
+        if (scene != "Intro")
+            benchmark::RegisterBenchmark(("first/" + scene).c_str(), first, scene)
+                ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("load/" + scene).c_str(), load, scene)
             ->Unit(benchmark::kMicrosecond);
     }
