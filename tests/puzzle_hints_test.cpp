@@ -262,9 +262,10 @@ protected:
 };
 
 // Typing what the hint advises into the real game from a new game: the
-// optimal tree's 26274 guesses over the 5040 codes, none past the seventh and
-// the fewest there of the trees with that total. Some of its guesses cannot
-// be the code; the note still counts the codes that can.
+// tree's 26254 guesses over the 5040 codes, none past the seventh and the
+// fewest there of the trees from 0123 with that total. Some of its guesses
+// cannot be the code, some repeat a digit; the note still counts the codes
+// that can.
 TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheOptimalTotal) {
     const std::vector<Code> codes = everyCode();
     ASSERT_EQ(codes.size(), 5040u);
@@ -295,9 +296,9 @@ TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheOptimalTotal) {
         ++byTries[static_cast<std::size_t>(tries)];
         total += tries;
     }
-    EXPECT_EQ(total, 26274);
+    EXPECT_EQ(total, 26254);
     EXPECT_EQ(byTries[8], 0);
-    EXPECT_EQ(byTries[7], 69);
+    EXPECT_EQ(byTries[7], 63);
     EXPECT_TRUE(outsideSeen);
     std::printf("code breaker: average %.4f tries; by tries", static_cast<double>(total) / 5040);
     for (std::size_t k = 1; k <= 7; ++k)
@@ -336,6 +337,31 @@ TEST_F(Numero4Hint, AfterAGuessOfTheirOwnTheHintAgreesWithEveryAnswer) {
             EXPECT_EQ(advice.note, noteFor(left.size()));
             EXPECT_NE(std::find(left.begin(), left.end(), digitsOf(advice.text)), left.end())
                 << advice.text << " after " << typed;
+        }
+    }
+}
+
+// A guess that repeats a digit, as the tree's own guesses may: the codes the
+// hint keeps after the game's answer to it are exactly those the game would
+// have answered the same, whatever the code and the answer.
+TEST_F(Numero4Hint, RepeatedDigitsAreScoredAsTheGameScoresThem) {
+    for (const std::string_view typed : {"0012", "5859", "7777"}) {
+        std::map<std::pair<int, int>, std::vector<Code>> byAnswer;
+        for (const Code& code : everyCode()) {
+            press("start");
+            frame();
+            setCode(code);
+            guess(typed);
+            byAnswer[{std::stoi(text("txtBien", 0)), std::stoi(text("txtMaso", 0))}].push_back(
+                code);
+        }
+        const Code g = digitsOf(std::string(typed));
+        for (const auto& [answer, codes] : byAnswer) {
+            const std::vector<CodeTry> tries{{g, answer.first, answer.second}};
+            std::vector<Code> kept;
+            for (const CodeDigits& c : consistentCodes(tries))
+                kept.push_back({c[0], c[1], c[2], c[3]});
+            EXPECT_EQ(kept, codes) << typed << " " << answer.first << "," << answer.second;
         }
     }
 }

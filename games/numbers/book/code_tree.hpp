@@ -3,7 +3,8 @@
 // The code breaker's decision tree: from a new game, the fewest guesses in
 // total over the 5040 codes, every one found by the seventh, and of those the
 // fewest found at the seventh. Its guesses need not agree with the answers so
-// far: one that cannot be the code may split them better.
+// far: one that cannot be the code, or that repeats a digit, may split them
+// better.
 
 #include "games/numbers/camaleon_hint.hpp"
 

@@ -1,11 +1,14 @@
 // Makes the code breaker's decision tree: games/numbers/book/code_tree.cpp.
 //
-//   quince_code_tree OUT.cpp [--threads N] [--progress FILE] [--width K]
+//   quince_code_tree OUT.cpp [--threads N] [--progress FILE] [--width K] [--repeats]
 //
 // The tree is optimal: it takes the fewest guesses in total over the 5040
 // codes, every code found by the seventh, and of the trees with that total it
 // has the fewest codes found at the seventh. Guesses need not agree with the
-// answers so far.
+// answers so far. With --repeats a guess is any four digits, as a player may
+// type them: the game counts each code digit once, in place or anywhere in
+// the guess, so 0012 tells whether 0 is in one of the first two places, which
+// no guess of four different digits asks; such trees do better.
 //
 // The search is depth first, branch and bound, over the sets of codes still
 // possible. A set's cost is the guesses its codes still take; its lower bound
@@ -21,15 +24,17 @@
 // into the same parts: only the first of each is tried. Solved sets are kept,
 // with their cost or the bound they failed.
 //
-// Every first guess is like every other, so the tree starts with 0123. For
-// each of its answers, a quick search that tries only the best --width guesses
-// in and out of each set (2 by default) gives a tree, written to OUT at once
-// so that an interrupted run leaves a usable one, and its cost; the exact
-// search then tries every second guess that could do as well, and the sets
-// each leaves are shared out among the threads, each with the cut the quick
-// tree allows. Whatever the threads' order, a set takes the first guess in
-// the fixed order that reaches its least cost, so the tree is the same on
-// every run.
+// Every first guess of four different digits is like every other, so the tree
+// starts with 0123. For each of its answers, a quick search that tries only
+// the best --width guesses in and out of each set (2 by default) gives a tree,
+// written to OUT at once so that an interrupted run leaves a usable one, and
+// its cost; the exact search then tries every second guess that could do as
+// well, and the sets each leaves are shared out among the threads, each with
+// the cut the quick tree allows. Whatever the threads' order, a set takes the
+// first guess in the fixed order that reaches its least cost, so the tree is
+// the same on every run. With --repeats, each kind of first guess that repeats
+// a digit (0000, 0001, 0011, 0012) is then searched the same way within the
+// cost of the tree 0123 starts, and shown to do no better.
 //
 // With --progress, the quick costs and the solved sets after the second guess
 // are appended to FILE as they come, and read back on a rerun: an interrupted
@@ -72,8 +77,13 @@ constexpr Cost infinite = Cost{1} << 50; // fourteen of them still add up
 using Digits = std::array<int, 4>;
 using Set = std::vector<std::uint16_t>;
 
-std::array<Digits, codeCount> codes;
-std::vector<std::uint8_t> answers; // answers[g * codeCount + c]
+// The guesses: the codes first, in increasing order, so that a code's number
+// is its number as a guess too; then, with --repeats, the four digits that
+// repeat one, which the game scores as it scores any guess.
+std::vector<Digits> guesses;
+int guessCount = codeCount;
+const Digits* codes = nullptr;
+std::vector<std::uint8_t> answers; // answers[code * guessCount + guess]
 
 // (bien, maso) as 0..13, the win last.
 int answerIndex(int bien, int maso) {
@@ -82,41 +92,59 @@ int answerIndex(int bien, int maso) {
     return index[static_cast<std::size_t>(bien * 5 + maso)];
 }
 
-void makeTables() {
-    int n = 0;
+// As the game scores (games/numbers/camaleon.cpp): from the code's side, each
+// code digit once, in place or anywhere else in the guess.
+int scoreOf(const Digits& guess, const Digits& code) {
+    int bien = 0;
+    int maso = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (guess[i] == code[i])
+            ++bien;
+        else if (std::find(guess.begin(), guess.end(), code[i]) != guess.end())
+            ++maso;
+    }
+    return answerIndex(bien, maso);
+}
+
+void makeTables(bool repeats) {
+    std::vector<Digits> others;
     for (int v = 0; v < 10000; ++v) {
         const Digits d{v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
         unsigned mask = 0;
         for (const int x : d)
             mask |= 1u << x;
         if (std::popcount(mask) == 4)
-            codes[static_cast<std::size_t>(n++)] = d;
+            guesses.push_back(d);
+        else if (repeats)
+            others.push_back(d);
     }
-    answers.resize(static_cast<std::size_t>(codeCount) * codeCount);
-    for (int g = 0; g < codeCount; ++g) {
-        for (int c = 0; c < codeCount; ++c) {
-            int bien = 0;
-            int common = 0;
-            for (std::size_t i = 0; i < 4; ++i) {
-                for (std::size_t j = 0; j < 4; ++j) {
-                    if (codes[static_cast<std::size_t>(g)][i] ==
-                        codes[static_cast<std::size_t>(c)][j])
-                        (i == j ? bien : common) += 1;
-                }
+    guesses.insert(guesses.end(), others.begin(), others.end());
+    guessCount = static_cast<int>(guesses.size());
+    codes = guesses.data();
+    answers.resize(static_cast<std::size_t>(codeCount) * static_cast<std::size_t>(guessCount));
+    for (int c = 0; c < codeCount; ++c) {
+        for (int g = 0; g < guessCount; ++g) {
+            const int a = scoreOf(guesses[static_cast<std::size_t>(g)], codes[c]);
+            // A guess, repeats or not, still has the thirteen answers and the
+            // win to give, which the bounds below count on.
+            if (a < 0 || (a == winAnswer && g != c)) {
+                std::fprintf(stderr, "an answer out of reach: guess %d, code %d\n", g, c);
+                std::exit(1);
             }
-            answers[static_cast<std::size_t>(g) * codeCount + static_cast<std::size_t>(c)] =
-                static_cast<std::uint8_t>(answerIndex(bien, common));
+            answers[static_cast<std::size_t>(c) * static_cast<std::size_t>(guessCount) +
+                    static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(a);
         }
     }
 }
 
 int indexOf(const Digits& d) {
-    const auto* it = std::find(codes.begin(), codes.end(), d);
-    return static_cast<int>(it - codes.begin());
+    const auto it = std::find(guesses.begin(), guesses.end(), d);
+    return static_cast<int>(it - guesses.begin());
 }
 
 inline int answerOf(int guess, int code) {
-    return answers[static_cast<std::size_t>(guess) * codeCount + static_cast<std::size_t>(code)];
+    return answers[static_cast<std::size_t>(code) * static_cast<std::size_t>(guessCount) +
+                   static_cast<std::size_t>(guess)];
 }
 
 // codesWithin[k]: the most codes a set can find within k more guesses, one at
@@ -159,9 +187,9 @@ struct Symmetry {
     std::array<int, 10> freeDigits{};
     int freeCount = 0;
 
-    explicit Symmetry(const std::vector<int>& guesses) {
-        for (const int g : guesses)
-            for (const int d : codes[static_cast<std::size_t>(g)])
+    explicit Symmetry(const std::vector<int>& history) {
+        for (const int g : history)
+            for (const int d : guesses[static_cast<std::size_t>(g)])
                 used |= 1u << d;
         for (int d = 0; d < 10; ++d)
             if (!(used >> d & 1))
@@ -172,8 +200,8 @@ struct Symmetry {
             m.place = p;
             m.digit.fill(-1);
             bool ok = true;
-            for (const int g : guesses) {
-                const Digits& d = codes[static_cast<std::size_t>(g)];
+            for (const int g : history) {
+                const Digits& d = guesses[static_cast<std::size_t>(g)];
                 for (std::size_t i = 0; i < 4 && ok; ++i) {
                     const int from = d[i];
                     const int to = d[static_cast<std::size_t>(p[i])];
@@ -221,7 +249,7 @@ struct Symmetry {
 
     // Whether the guess is the least of those the maps turn it into.
     bool first(int guess) const {
-        const Digits& d = codes[static_cast<std::size_t>(guess)];
+        const Digits& d = guesses[static_cast<std::size_t>(guess)];
         const int self = d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3];
         return std::all_of(maps.begin(), maps.end(),
                            [&](const Map& m) { return image(m, d) >= self; });
@@ -333,16 +361,16 @@ Cost boundOf(const std::uint16_t* count, std::size_t size, int left) {
     return std::min(b, infinite);
 }
 
-// How every guess splits `s`: counts[g * answerCount + answer]. The table is
-// symmetric, so each code's row holds its answer to every guess, read in turn.
+// How every guess splits `s`: counts[g * answerCount + answer]. Each code's row
+// holds its answer to every guess, read in turn.
 const std::vector<std::uint16_t>& countAll(const Set& s) {
-    thread_local std::vector<std::uint16_t> counts(static_cast<std::size_t>(codeCount) *
-                                                   answerCount);
-    std::fill(counts.begin(), counts.end(), 0);
+    thread_local std::vector<std::uint16_t> counts;
+    counts.assign(static_cast<std::size_t>(guessCount) * answerCount, 0);
     std::uint16_t* out = counts.data();
+    const auto n = static_cast<std::size_t>(guessCount);
     for (const std::uint16_t c : s) {
-        const std::uint8_t* row = answers.data() + static_cast<std::size_t>(c) * codeCount;
-        for (std::size_t g = 0; g < codeCount; ++g)
+        const std::uint8_t* row = answers.data() + static_cast<std::size_t>(c) * n;
+        for (std::size_t g = 0; g < n; ++g)
             ++out[g * answerCount + row[g]];
     }
     return counts;
@@ -388,8 +416,8 @@ const std::vector<bool>& firstOfKind(const std::vector<int>& history) {
     if (kept.size() > 20000)
         kept.clear();
     const Symmetry sym(history);
-    std::vector<bool> first(codeCount);
-    for (int g = 0; g < codeCount; ++g)
+    std::vector<bool> first(static_cast<std::size_t>(guessCount));
+    for (int g = 0; g < guessCount; ++g)
         first[static_cast<std::size_t>(g)] = sym.first(g);
     return kept.emplace(history, std::move(first)).first->second;
 }
@@ -403,7 +431,7 @@ std::vector<Candidate> candidates(const Set& s, int left, const std::vector<int>
     const std::vector<std::uint16_t>& counts = countAll(s);
     std::vector<Candidate> some;
     over = infinite;
-    for (int g = 0; g < codeCount; ++g) {
+    for (int g = 0; g < guessCount; ++g) {
         const std::uint16_t* count = counts.data() + static_cast<std::size_t>(g) * answerCount;
         if ((count[winAnswer] > 0) != inside || !first[static_cast<std::size_t>(g)])
             continue;
@@ -445,7 +473,7 @@ std::vector<Candidate> candidates(const Set& s, int left, const std::vector<int>
 Cost lookAhead(const Set& s, int left) {
     const std::vector<std::uint16_t>& counts = countAll(s);
     Cost least = infinite;
-    for (std::size_t g = 0; g < codeCount; ++g)
+    for (std::size_t g = 0; g < static_cast<std::size_t>(guessCount); ++g)
         least = std::min(least, boundOf(counts.data() + g * answerCount, s.size(), left));
     return least;
 }
@@ -651,11 +679,13 @@ struct Settings {
     int threads = 10;
     int width = 2;
     std::string progress;
+    bool repeats = false;
 };
 
 // One set after the second guess, to be solved by some thread within `cut`.
 struct Task {
-    int first = 0;  // answer to 0123
+    int root = 0;   // the first guess
+    int first = 0;  // answer to it
     int second = 0; // the second guess
     int answer = 0; // answer to it
     Cost cut = 0;
@@ -664,9 +694,9 @@ struct Task {
     bool done = false;
 };
 
-std::string taskKey(int first, int second, int answer, Cost cut) {
-    return std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(answer) +
-           " " + std::to_string(cut);
+std::string taskKey(int root, int first, int second, int answer, Cost cut) {
+    return std::to_string(root) + " " + std::to_string(first) + " " + std::to_string(second) + " " +
+           std::to_string(answer) + " " + std::to_string(cut);
 }
 
 // Runs `tasks` on the threads, biggest first; each finished one goes to `report`.
@@ -689,7 +719,7 @@ void runAll(std::vector<Task>& tasks, int threads, int width, Report report) {
                 Task& task = tasks[order[i]];
                 if (task.done)
                     continue;
-                std::vector<int> history{indexOf({0, 1, 2, 3}), task.second};
+                std::vector<int> history{task.root, task.second};
                 task.result = solve(task.set, maxGuesses - 2, task.cut, history, width);
                 task.done = true;
                 const std::lock_guard lock(reporting);
@@ -718,7 +748,8 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
         << total << " guesses over the 5040\n// codes; by guesses, from one to seven:";
     for (int d = 1; d <= maxGuesses; ++d)
         text << " " << byDepth[static_cast<std::size_t>(d)];
-    text << ".\n\n";
+    text << (st.repeats ? ".\n// Its guesses are any four digits, some of them repeating one.\n\n"
+                        : ".\n\n");
     text << "#include \"games/numbers/book/code_tree.hpp\"\n\n"
             "#include <array>\n#include <bit>\n#include <cstdint>\n\nnamespace quince {\nnamespace "
             "{\n\n";
@@ -743,7 +774,7 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
         for (int a = 0; a < winAnswer; ++a)
             if (n.child[static_cast<std::size_t>(a)] >= 0)
                 mask |= 1u << a;
-        const Digits& d = codes[static_cast<std::size_t>(n.guess)];
+        const Digits& d = guesses[static_cast<std::size_t>(n.guess)];
         const auto number = static_cast<std::uint32_t>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
         text << (i % 8 == 0 ? "    " : " ") << ((mask << 14) | number) << ","
              << (i % 8 == 7 || i + 1 == bfs.size() ? "\n" : "");
@@ -810,21 +841,23 @@ int main(int argc, char** argv) {
             st.width = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--progress" && i + 1 < argc)
             st.progress = argv[++i];
+        else if (arg == "--repeats")
+            st.repeats = true;
         else if (st.out.empty() && !arg.empty() && arg[0] != '-')
             st.out = arg;
         else {
             std::fprintf(stderr, "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
-                                 "[--width K]\n");
+                                 "[--width K] [--repeats]\n");
             return 2;
         }
     }
     if (st.out.empty()) {
         std::fprintf(stderr, "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
-                             "[--width K]\n");
+                             "[--width K] [--repeats]\n");
         return 2;
     }
     const auto start = std::chrono::steady_clock::now();
-    makeTables();
+    makeTables(st.repeats);
     Cost level = 1;
     for (std::size_t k = 1; k <= maxGuesses; ++k) {
         codesWithin[k] = codesWithin[k - 1] + level;
@@ -835,22 +868,29 @@ int main(int argc, char** argv) {
     // What an earlier run found.
     std::map<int, Cost> quick;
     std::map<std::string, Outcome> solved;
+    // The two kinds of run number their guesses apart, so each reads back only
+    // its own lines.
+    const std::string quickKind = st.repeats ? "quick+" : "quick";
+    const std::string setKind = st.repeats ? "set+" : "set";
     if (!st.progress.empty()) {
         std::ifstream in(st.progress);
-        std::string kind;
-        while (in >> kind) {
-            if (kind == "quick") {
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string kind;
+            fields >> kind;
+            if (kind == quickKind) {
                 int first = 0;
                 Cost cost = 0;
-                in >> first >> cost;
+                fields >> first >> cost;
                 quick[first] = cost;
-            } else if (kind == "set") {
-                int first = 0, second = 0, answer = 0, exact = 0;
+            } else if (kind == setKind) {
+                int root = 0, first = 0, second = 0, answer = 0, exact = 0;
                 Cost cut = 0;
                 Outcome o;
-                in >> first >> second >> answer >> cut >> o.cost >> exact >> o.guess;
+                fields >> root >> first >> second >> answer >> cut >> o.cost >> exact >> o.guess;
                 o.exact = exact != 0;
-                solved[taskKey(first, second, answer, cut)] = o;
+                solved[taskKey(root, first, second, answer, cut)] = o;
             }
         }
         std::printf("read %zu quick costs and %zu solved sets from %s\n", quick.size(),
@@ -860,22 +900,33 @@ int main(int argc, char** argv) {
     if (!st.progress.empty())
         log.open(st.progress, std::ios::app);
 
-    const int root = indexOf({0, 1, 2, 3});
     Set all(codeCount);
     std::iota(all.begin(), all.end(), std::uint16_t{0});
-    const std::vector<Set> firstParts = partsOf(root, all);
-    std::vector<int> firsts;
-    for (int a = 0; a < winAnswer; ++a)
-        if (!firstParts[static_cast<std::size_t>(a)].empty())
-            firsts.push_back(a);
+    // A first guess, the sets its answers leave and which of them are not empty.
+    struct Opening {
+        int root = 0;
+        std::vector<Set> parts;
+        std::vector<int> firsts;
+    };
+    const auto opening = [&](int root) {
+        Opening o{root, partsOf(root, all), {}};
+        for (int a = 0; a < winAnswer; ++a)
+            if (!o.parts[static_cast<std::size_t>(a)].empty())
+                o.firsts.push_back(a);
+        return o;
+    };
+    const Opening main = opening(indexOf({0, 1, 2, 3}));
+    const int root = main.root;
+    const std::vector<Set>& firstParts = main.parts;
+    const std::vector<int>& firsts = main.firsts;
 
-    // The second guesses worth trying after each answer to 0123, and the sets
-    // each leaves, as tasks within `cut` (one over the cost to beat).
-    const auto secondTasks = [&](int width, const std::map<int, Cost>& beat) {
+    // The second guesses worth trying after each answer to the first guess, and
+    // the sets each leaves, as tasks within `cut` (one over the cost to beat).
+    const auto secondTasks = [&](const Opening& from, int width, const std::map<int, Cost>& beat) {
         std::vector<Task> tasks;
-        for (const int a : firsts) {
-            const Set& s = firstParts[static_cast<std::size_t>(a)];
-            std::vector<int> history{root};
+        for (const int a : from.firsts) {
+            const Set& s = from.parts[static_cast<std::size_t>(a)];
+            std::vector<int> history{from.root};
             std::vector<Candidate> list;
             for (const bool inside : {true, false}) {
                 Cost over = infinite;
@@ -909,6 +960,7 @@ int main(int argc, char** argv) {
                     if (p.empty())
                         continue;
                     Task t;
+                    t.root = from.root;
                     t.first = a;
                     t.second = c.guess;
                     t.answer = b;
@@ -922,16 +974,16 @@ int main(int argc, char** argv) {
         }
         return tasks;
     };
-    // Of each answer to 0123, the second guess of least cost, the first in the
-    // order at a tie, and that cost.
-    const auto bestSeconds = [&](const std::vector<Task>& tasks) {
+    // Of each answer to the first guess, the second guess of least cost, the
+    // first in the order at a tie, and that cost.
+    const auto bestSeconds = [&](const Opening& from, const std::vector<Task>& tasks) {
         std::map<int, std::pair<Cost, int>> best;
         std::map<std::pair<int, int>, std::pair<Cost, bool>> sums;
         std::vector<std::pair<int, int>> order;
         for (const Task& t : tasks) {
             const std::pair<int, int> k{t.first, t.second};
             if (!sums.count(k)) {
-                const Set& s = firstParts[static_cast<std::size_t>(t.first)];
+                const Set& s = from.parts[static_cast<std::size_t>(t.first)];
                 sums[k] = {static_cast<Cost>(s.size()) * sevenths, true};
                 order.push_back(k);
             }
@@ -954,7 +1006,7 @@ int main(int argc, char** argv) {
         std::size_t count = 0;
         std::size_t finished = 0;
         for (Task& t : tasks) {
-            const auto it = solved.find(taskKey(t.first, t.second, t.answer, t.cut));
+            const auto it = solved.find(taskKey(t.root, t.first, t.second, t.answer, t.cut));
             if (width == 0 && it != solved.end()) {
                 t.result = it->second;
                 t.done = true;
@@ -970,17 +1022,17 @@ int main(int argc, char** argv) {
             std::printf(
                 "%s %zu/%zu  answer %d, guess %d%d%d%d, answer %d: %zu codes, %s %.4f"
                 "  (%.0f s, %llu nodes, %zu kept)\n",
-                what, finished, count, t.first, codes[static_cast<std::size_t>(t.second)][0],
-                codes[static_cast<std::size_t>(t.second)][1],
-                codes[static_cast<std::size_t>(t.second)][2],
-                codes[static_cast<std::size_t>(t.second)][3], t.answer, t.set.size(),
+                what, finished, count, t.first, guesses[static_cast<std::size_t>(t.second)][0],
+                guesses[static_cast<std::size_t>(t.second)][1],
+                guesses[static_cast<std::size_t>(t.second)][2],
+                guesses[static_cast<std::size_t>(t.second)][3], t.answer, t.set.size(),
                 t.result.exact ? "cost" : "over", static_cast<double>(t.result.cost) / sevenths,
                 seconds(began), static_cast<unsigned long long>(nodes.load()), memory.size());
             std::fflush(stdout);
             if (width == 0 && log.is_open()) {
-                log << "set " << t.first << " " << t.second << " " << t.answer << " " << t.cut
-                    << " " << t.result.cost << " " << (t.result.exact ? 1 : 0) << " "
-                    << t.result.guess << "\n";
+                log << setKind << " " << t.root << " " << t.first << " " << t.second << " "
+                    << t.answer << " " << t.cut << " " << t.result.cost << " "
+                    << (t.result.exact ? 1 : 0) << " " << t.result.guess << "\n";
                 log.flush();
             }
         });
@@ -989,7 +1041,7 @@ int main(int argc, char** argv) {
     // The tree of the second guesses chosen, the rest searched again: written
     // out, with its figures.
     const auto makeTree = [&](const std::vector<Task>& tasks, int width) {
-        const auto chosen = bestSeconds(tasks);
+        const auto chosen = bestSeconds(main, tasks);
         std::vector<Node> tree(1);
         tree[0].guess = root;
         tree[0].child.fill(-1);
@@ -1035,15 +1087,15 @@ int main(int argc, char** argv) {
 
     // The quick tree: its costs bound the exact search.
     if (quick.size() != firsts.size()) {
-        std::vector<Task> tasks = secondTasks(st.width, {});
+        std::vector<Task> tasks = secondTasks(main, st.width, {});
         run(tasks, st.width, "quick");
         quick.clear();
         Cost sum = static_cast<Cost>(codeCount) * sevenths;
-        for (const auto& [a, best] : bestSeconds(tasks)) {
+        for (const auto& [a, best] : bestSeconds(main, tasks)) {
             quick[a] = best.first;
             sum += best.first;
             if (log.is_open())
-                log << "quick " << a << " " << best.first << "\n";
+                log << quickKind << " " << a << " " << best.first << "\n";
         }
         log.flush();
         std::printf("quick tree: %lld guesses, %lld codes at the seventh (%.0f s)\n",
@@ -1053,9 +1105,64 @@ int main(int argc, char** argv) {
         memory.clear();
     }
 
-    std::vector<Task> tasks = secondTasks(0, quick);
+    std::vector<Task> tasks = secondTasks(main, 0, quick);
     run(tasks, 0, "exact");
     makeTree(tasks, 0);
+    if (st.repeats) {
+        // A first guess that repeats a digit is not like 0123: each kind of it
+        // must be shown to cost no less than the tree 0123 leads, written
+        // above so that this long part can be left to run. Each of its
+        // answers must then cost less than what the others' bounds leave of
+        // that, so one that cannot settles it.
+        Cost cost = static_cast<Cost>(codeCount) * sevenths;
+        for (const auto& [a, best] : bestSeconds(main, tasks))
+            cost += best.first;
+        const Symmetry none({});
+        for (int g = codeCount; g < guessCount; ++g) {
+            if (!none.first(g))
+                continue;
+            const Opening other = opening(g);
+            std::map<int, Cost> value;
+            Cost bound = static_cast<Cost>(codeCount) * sevenths;
+            for (const int a : other.firsts) {
+                const Set& p = other.parts[static_cast<std::size_t>(a)];
+                value[a] = p.size() >= lookAheadSize ? lookAhead(p, maxGuesses - 1)
+                                                     : lowerBound(p.size(), maxGuesses - 1);
+                bound = std::min(bound + value[a], infinite);
+            }
+            const Digits& d = guesses[static_cast<std::size_t>(g)];
+            std::string name;
+            for (const int x : d)
+                name += static_cast<char>('0' + x);
+            bool better = false;
+            if (bound < cost) {
+                std::map<int, Cost> beat;
+                for (const auto& [a, v] : value)
+                    beat[a] = cost - (bound - v) - 1;
+                std::vector<Task> more = secondTasks(other, 0, beat);
+                run(more, 0, ("first guess " + name).c_str());
+                const auto best = bestSeconds(other, more);
+                if (best.size() == other.firsts.size()) {
+                    Cost sum = static_cast<Cost>(codeCount) * sevenths;
+                    for (const auto& [a, b] : best)
+                        sum += b.first;
+                    better = sum < cost;
+                }
+            }
+            std::printf("first guess %s: %s (bound %lld guesses, %lld at the seventh; %.0f s)\n",
+                        name.c_str(), better ? "does better" : "no better",
+                        static_cast<long long>(bound / sevenths),
+                        static_cast<long long>(bound % sevenths), seconds(start));
+            std::fflush(stdout);
+            if (better) {
+                std::fprintf(stderr,
+                             "first guess %s does better than 0123: the tree written, "
+                             "which starts with 0123, is not optimal\n",
+                             name.c_str());
+                return 1;
+            }
+        }
+    }
     std::printf("done in %.0f s\n", seconds(start));
     return 0;
 }
