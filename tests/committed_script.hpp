@@ -40,6 +40,19 @@ inline std::vector<std::string> committedScriptLines(std::string_view scene) {
     return lines;
 }
 
+// Plays the script line by line on `runner`, a frame after each line, and
+// hands each step to `step(number, line)`.
+template <class Step>
+void forEachStepOf(std::string_view scene, ScriptRunner& runner, Step&& step) {
+    int number = 0;
+    for (const std::string& line : committedScriptLines(scene)) {
+        ++number;
+        runner.runLine(line);
+        runner.runLine("frame");
+        step(number, line);
+    }
+}
+
 inline void playCommittedScript(Host& host, SimulatedPlatform& platform, std::string_view name) {
     const std::string path = std::string(QUINCE_SOURCE_DIR "/tests/scripts/") + std::string(name);
     std::ifstream script(path);

@@ -277,6 +277,17 @@ struct Boxes {
     }
 };
 
+// The boxes shown twice, so that their picture is made.
+struct Pictured : Boxes {
+    LayeredCanvas canvas;
+    play::StillLayer layer;
+    Pictured() {
+        frame();
+        frame();
+    }
+    std::vector<std::string> frame() { return Boxes::frame(canvas, layer); }
+};
+
 // A scene's first frame is drawn whole: it may be its only one.
 TEST(StillLayer, AFrameAtRestPutsDownThePictureAndDrawsNothingElse) {
     Boxes boxes;
@@ -291,36 +302,28 @@ TEST(StillLayer, AFrameAtRestPutsDownThePictureAndDrawsNothingElse) {
 }
 
 TEST(StillLayer, WhatChangesIsDrawnOverThePictureWithWhatLiesOverItUntilItSettles) {
-    Boxes boxes;
-    LayeredCanvas canvas;
-    play::StillLayer layer;
-    boxes.frame(canvas, layer);
-    boxes.frame(canvas, layer);
+    Pictured boxes;
     boxes.cambia->look.colour = Colour::bytes(101, 0, 0, 255);
-    const std::vector<std::string> over = boxes.frame(canvas, layer);
+    const std::vector<std::string> over = boxes.frame();
     ASSERT_EQ(over.size(), 3u);
     EXPECT_EQ(over[0], "layer");
     EXPECT_EQ(over[1], "rect 0,0 100x100 650000ff") << "the box that changed";
     EXPECT_EQ(over[2], "rect 50,50 100x100 960000ff") << "and, after it, the one over it";
-    EXPECT_EQ(canvas.picture.size(), 2u) << "the background and the box apart";
+    EXPECT_EQ(boxes.canvas.picture.size(), 2u) << "the background and the box apart";
     for (std::uint64_t k = 1; k < play::StillLayer::settledAfter; ++k)
-        EXPECT_EQ(boxes.frame(canvas, layer).size(), 3u);
-    EXPECT_EQ(boxes.frame(canvas, layer), std::vector<std::string>{"layer"}) << "settled";
-    EXPECT_EQ(canvas.picture.size(), 4u);
+        EXPECT_EQ(boxes.frame().size(), 3u);
+    EXPECT_EQ(boxes.frame(), std::vector<std::string>{"layer"}) << "settled";
+    EXPECT_EQ(boxes.canvas.picture.size(), 4u);
 }
 
 // A box hidden a moment ago may show again: what lies over it stays out of
 // the picture meanwhile, so that it is drawn after the box, as it was.
 TEST(StillLayer, AThingHiddenOfLateKeepsWhatLiesOverItOutOfThePicture) {
-    Boxes boxes;
-    LayeredCanvas canvas;
-    play::StillLayer layer;
-    boxes.frame(canvas, layer);
-    boxes.frame(canvas, layer);
+    Pictured boxes;
     boxes.cambia->setShown(false);
-    boxes.frame(canvas, layer);
+    boxes.frame();
     boxes.cambia->setShown(true);
-    const std::vector<std::string> over = boxes.frame(canvas, layer);
+    const std::vector<std::string> over = boxes.frame();
     ASSERT_EQ(over.size(), 3u);
     EXPECT_EQ(over[1], "rect 0,0 100x100 640000ff");
     EXPECT_EQ(over[2], "rect 50,50 100x100 960000ff");

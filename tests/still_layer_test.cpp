@@ -89,15 +89,11 @@ TEST_P(StillLayer, EveryFrameDrawnOverThePictureIsTheFrameDrawnWhole) {
                              std::make_unique<Output>(fonts, size.width, size.height, false));
         ASSERT_TRUE(outputs.back().first->drawer && outputs.back().second->drawer);
     }
-    int number = 0;
     int checked = 0;
-    for (const std::string& line : testing::committedScriptLines(GetParam())) {
-        ++number;
-        runner.runLine(line);
-        runner.runLine("frame");
+    testing::forEachStepOf(GetParam(), runner, [&](int number, const std::string& line) {
         const Scene* scene = host.scene();
         if (!scene)
-            continue;
+            return;
         // Now and then the mouse rests on a key, which then looks so.
         if (number % 3 == 0) {
             const auto buttons = scene->gameElements();
@@ -121,7 +117,7 @@ TEST_P(StillLayer, EveryFrameDrawnOverThePictureIsTheFrameDrawnWhole) {
                                << " differs";
             ++checked;
         }
-    }
+    });
     EXPECT_GT(checked, 0);
 }
 

@@ -194,19 +194,15 @@ TEST_P(PlayThrough, EveryTextFitsItsBoxAtTheWindowAndOnAPhone) {
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
     std::set<std::string> notes;
-    int number = 0;
-    for (const std::string& line : testing::committedScriptLines(name)) {
-        ++number;
-        runner.runLine(line);
-        runner.runLine("frame");
+    testing::forEachStepOf(name, runner, [&](int number, const std::string&) {
         const Scene* scene = host.scene();
         if (!scene)
-            continue;
+            return;
         look(*scene, name + ":" + std::to_string(number));
         if (const std::optional<Advice> advice = runner.session().hint();
             advice && !advice->note.empty())
             notes.insert(advice->note);
-    }
+    });
     if (host.scene() && host.scene()->findButton("Informacion")) {
         runner.runLine("press Informacion");
         runner.runLine("frame");
