@@ -262,11 +262,11 @@ protected:
 };
 
 // Typing what the hint advises into the real game from a new game: the
-// tree's 26254 guesses over the 5040 codes, none past the seventh and the
-// fewest there of the trees from 0123 with that total. Some of its guesses
-// cannot be the code, some repeat a digit; the note still counts the codes
-// that can.
-TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheOptimalTotal) {
+// tree's 26273 guesses over the 5040 codes, none past the seventh and 50 at
+// it, the fewest there of the trees from 0123 within 26274 guesses. Some of
+// its guesses cannot be the code, some repeat a digit; the note still counts
+// the codes that can.
+TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheTreesTries) {
     const std::vector<Code> codes = everyCode();
     ASSERT_EQ(codes.size(), 5040u);
     std::array<int, 9> byTries{};
@@ -296,9 +296,9 @@ TEST_F(Numero4Hint, FollowingTheHintsFromANewGameTakesTheOptimalTotal) {
         ++byTries[static_cast<std::size_t>(tries)];
         total += tries;
     }
-    EXPECT_EQ(total, 26254);
+    EXPECT_EQ(total, 26273);
     EXPECT_EQ(byTries[8], 0);
-    EXPECT_EQ(byTries[7], 63);
+    EXPECT_EQ(byTries[7], 50);
     EXPECT_TRUE(outsideSeen);
     std::printf("code breaker: average %.4f tries; by tries", static_cast<double>(total) / 5040);
     for (std::size_t k = 1; k <= 7; ++k)

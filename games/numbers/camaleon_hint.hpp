@@ -1,11 +1,12 @@
 #pragma once
 
-// The hint of the code breaker. From a new game it follows an optimal tree
-// (games/numbers/book/code_tree.hpp): 26254 guesses in all over the 5040
-// codes, none past the seventh, some of its guesses not possibly the code
-// because they split the rest better, some repeating a digit. Once the player has typed a guess of
-// their own, the hint is a code that agrees with every answer so far, of
-// those the one whose worst answer leaves the fewest.
+// The hint of the code breaker. From a new game it follows a tree searched
+// exactly (games/numbers/book/code_tree.hpp): 26273 guesses in all over the
+// 5040 codes, none past the seventh and 50 at it, some of its guesses not
+// possibly the code because they split the rest better, some repeating a
+// digit. Once the player has typed a guess of their own, the hint is a code
+// that agrees with every answer so far, of those the one whose worst answer
+// leaves the fewest.
 
 #include <array>
 #include <cstdint>

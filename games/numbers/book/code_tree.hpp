@@ -1,10 +1,11 @@
 #pragma once
 
-// The code breaker's decision tree: from a new game, the fewest guesses in
-// total over the 5040 codes, every one found by the seventh, and of those the
-// fewest found at the seventh. Its guesses need not agree with the answers so
-// far: one that cannot be the code, or that repeats a digit, may split them
-// better.
+// The code breaker's decision tree: from a new game, 26273 guesses in total
+// over the 5040 codes, every one found by the seventh and 50 at it. Of the
+// trees from 0123 within 26274 guesses none finds fewer at the seventh, and of
+// those that find 50 there none takes fewer guesses; the fewest of all, 26254,
+// leave 63 there. Its guesses need not agree with the answers so far: one that
+// cannot be the code, or that repeats a digit, may split them better.
 
 #include "games/numbers/camaleon_hint.hpp"
 

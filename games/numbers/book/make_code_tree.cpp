@@ -1,14 +1,20 @@
 // Makes the code breaker's decision tree: games/numbers/book/code_tree.cpp.
 //
 //   quince_code_tree OUT.cpp [--threads N] [--progress FILE] [--width K] [--repeats]
+//                            [--seven-weight W]
 //
 // The tree is optimal: it takes the fewest guesses in total over the 5040
 // codes, every code found by the seventh, and of the trees with that total it
-// has the fewest codes found at the seventh. Guesses need not agree with the
-// answers so far. With --repeats a guess is any four digits, as a player may
-// type them: the game counts each code digit once, in place or anywhere in
-// the guess, so 0012 tells whether 0 is in one of the first two places, which
-// no guess of four different digits asks; such trees do better.
+// has the fewest codes found at the seventh. With --seven-weight W (up to 64,
+// in steps of 1/8192) each code found at the seventh counts W guesses more:
+// the tree takes the least of that sum, then the fewest sevenths, so it may
+// spend a few guesses to find fewer codes there. Since no tree from 0123 does
+// better at that sum, a run also bounds the sevenths any tree within a total
+// can come down to: no fewer than (its sum - the total) / W. Guesses need not
+// agree with the answers so far. With --repeats a guess is any four digits,
+// as a player may type them: the game counts each code digit once, in place
+// or anywhere in the guess, so 0012 tells whether 0 is in one of the first two
+// places, which no guess of four different digits asks; such trees do better.
 //
 // The search is depth first, branch and bound, over the sets of codes still
 // possible. A set's cost is the guesses its codes still take; its lower bound
@@ -46,6 +52,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +75,26 @@ constexpr int answerCount = 14;
 constexpr int winAnswer = 13;
 constexpr int maxGuesses = 7;
 
-// A cost is the guesses taken, then the codes found at the seventh: one number,
-// so that comparing two compares both in that order.
+// A cost is one number, so that comparing two compares everything in order:
+// guesses × guessUnit + codes found at the seventh × sevenUnit. By default
+// these are 8192 and 1: the guesses, then the sevenths, since there are never
+// 8192 of these. With --seven-weight W they are 8192² and W × 8192² + 1: the
+// guesses plus W times the sevenths, then the sevenths alone among trees level
+// on that. Every bound below bounds the guesses and the sevenths each on its
+// own, and both units are positive, so their sum in units bounds the cost.
 using Cost = std::int64_t;
-constexpr Cost sevenths = 8192;
-constexpr Cost infinite = Cost{1} << 50; // fourteen of them still add up
+Cost guessUnit = 8192;
+Cost sevenUnit = 1;
+Cost sevenWeight = 0;                    // W × 8192
+constexpr Cost weightSteps = 8192;       // of W, and of the cost below the sevenths
+constexpr Cost infinite = Cost{1} << 58; // fourteen of them still add up
+
+// The guesses and the sevenths a cost counts.
+std::pair<long long, long long> split(Cost c) {
+    const Cost sevens = c % weightSteps;
+    const Cost guesses = (c / weightSteps - sevenWeight * sevens) / (guessUnit / weightSteps);
+    return {static_cast<long long>(guesses), static_cast<long long>(sevens)};
+}
 
 using Digits = std::array<int, 4>;
 using Set = std::vector<std::uint16_t>;
@@ -168,8 +190,8 @@ Cost lowerBound(std::size_t size, int left) {
         placed += here;
         level *= 13;
     }
-    return total * sevenths +
-           std::max<Cost>(0, n - codesWithin[static_cast<std::size_t>(left - 1)]);
+    return total * guessUnit +
+           std::max<Cost>(0, n - codesWithin[static_cast<std::size_t>(left - 1)]) * sevenUnit;
 }
 
 // ------------------------------------------------------------------ symmetry
@@ -354,7 +376,8 @@ void makeBounds() {
 
 // Cost of a guess if each of its answers cost no more than its bound.
 Cost boundOf(const std::uint16_t* count, std::size_t size, int left) {
-    Cost b = static_cast<Cost>(size) * sevenths + (count[winAnswer] > 0 && left == 1 ? 1 : 0);
+    Cost b =
+        static_cast<Cost>(size) * guessUnit + (count[winAnswer] > 0 && left == 1 ? sevenUnit : 0);
     const Cost* lb = bounds[static_cast<std::size_t>(left - 1)].data();
     for (std::size_t a = 0; a < winAnswer; ++a)
         b += lb[count[a]];
@@ -402,8 +425,8 @@ Cost lowerBoundMissing(std::size_t size, int left) {
         placed += here;
         level *= 13;
     }
-    return total * sevenths +
-           std::max<Cost>(0, n - (codesWithin[static_cast<std::size_t>(left - 1)] - 1));
+    return total * guessUnit +
+           std::max<Cost>(0, n - (codesWithin[static_cast<std::size_t>(left - 1)] - 1)) * sevenUnit;
 }
 
 // Which guesses are the first of those the symmetry of `history` makes alike;
@@ -504,8 +527,8 @@ Outcome tryGuess(const Set& s, int left, int guess, Cost cut, std::vector<int>& 
     std::vector<int> order;
     std::array<Cost, answerCount> value{};
     std::array<bool, answerCount> known{};
-    Cost total =
-        static_cast<Cost>(s.size()) * sevenths + (!parts[winAnswer].empty() && left == 1 ? 1 : 0);
+    Cost total = static_cast<Cost>(s.size()) * guessUnit +
+                 (!parts[winAnswer].empty() && left == 1 ? sevenUnit : 0);
     for (int a = 0; a < winAnswer; ++a) {
         const auto i = static_cast<std::size_t>(a);
         value[i] = lowerBound(parts[i].size(), left - 1);
@@ -682,6 +705,9 @@ struct Settings {
     bool repeats = false;
 };
 
+constexpr const char* usage = "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
+                              "[--width K] [--repeats] [--seven-weight W]\n";
+
 // One set after the second guess, to be solved by some thread within `cut`.
 struct Task {
     int root = 0;   // the first guess
@@ -739,13 +765,20 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
         ++byDepth[static_cast<std::size_t>(d)];
         total += d;
     }
+    std::string what =
+        width ? "Not yet optimal: the quick tree of --width " + std::to_string(width) + ", "
+              : std::string("The optimal tree, ");
+    if (sevenWeight > 0) {
+        char weight[32];
+        std::snprintf(weight, sizeof weight, "%g", static_cast<double>(sevenWeight) / weightSteps);
+        what = (width ? "Not yet of least cost: the quick tree of --width " + std::to_string(width)
+                      : std::string("The tree of least cost")) +
+               " when a code found at\n// the seventh guess counts " + weight + " more, ";
+    }
     std::ostringstream text;
-    text
-        << "// Made by quince_code_tree (games/numbers/book/make_code_tree.cpp): not to be edited\n"
-           "// by hand. "
-        << (width ? "Not yet optimal: the quick tree of --width " + std::to_string(width) + ", "
-                  : std::string("The optimal tree, "))
-        << total << " guesses over the 5040\n// codes; by guesses, from one to seven:";
+    text << "// Made by quince_code_tree (games/numbers/book/make_code_tree.cpp): not to be "
+            "edited\n// by hand. "
+         << what << total << " guesses over the 5040\n// codes; by guesses, from one to seven:";
     for (int d = 1; d <= maxGuesses; ++d)
         text << " " << byDepth[static_cast<std::size_t>(d)];
     text << (st.repeats ? ".\n// Its guesses are any four digits, some of them repeating one.\n\n"
@@ -843,18 +876,27 @@ int main(int argc, char** argv) {
             st.progress = argv[++i];
         else if (arg == "--repeats")
             st.repeats = true;
-        else if (st.out.empty() && !arg.empty() && arg[0] != '-')
+        else if (arg == "--seven-weight" && i + 1 < argc) {
+            const double w = std::strtod(argv[++i], nullptr);
+            if (!(w >= 0 && w <= 64)) {
+                std::fprintf(stderr, "--seven-weight: from 0 to 64 guesses\n");
+                return 2;
+            }
+            sevenWeight = static_cast<Cost>(std::llround(w * weightSteps));
+        } else if (st.out.empty() && !arg.empty() && arg[0] != '-')
             st.out = arg;
         else {
-            std::fprintf(stderr, "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
-                                 "[--width K] [--repeats]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     if (st.out.empty()) {
-        std::fprintf(stderr, "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
-                             "[--width K] [--repeats]\n");
+        std::fputs(usage, stderr);
         return 2;
+    }
+    if (sevenWeight > 0) {
+        guessUnit = weightSteps * weightSteps;
+        sevenUnit = sevenWeight * weightSteps + 1;
     }
     const auto start = std::chrono::steady_clock::now();
     makeTables(st.repeats);
@@ -868,10 +910,12 @@ int main(int argc, char** argv) {
     // What an earlier run found.
     std::map<int, Cost> quick;
     std::map<std::string, Outcome> solved;
-    // The two kinds of run number their guesses apart, so each reads back only
-    // its own lines.
-    const std::string quickKind = st.repeats ? "quick+" : "quick";
-    const std::string setKind = st.repeats ? "set+" : "set";
+    // The two kinds of run number their guesses apart, and runs of different
+    // weights cost their trees apart, so each reads back only its own lines.
+    const std::string kind = (st.repeats ? "+" : "") +
+                             (sevenWeight > 0 ? "w" + std::to_string(sevenWeight) : std::string());
+    const std::string quickKind = "quick" + kind;
+    const std::string setKind = "set" + kind;
     if (!st.progress.empty()) {
         std::ifstream in(st.progress);
         std::string line;
@@ -944,7 +988,7 @@ int main(int argc, char** argv) {
                 // Each part bounded a guess deeper: the cut each one gets is
                 // what the others leave of the cost to beat.
                 std::array<Cost, winAnswer> value{};
-                Cost bound = static_cast<Cost>(s.size()) * sevenths;
+                Cost bound = static_cast<Cost>(s.size()) * guessUnit;
                 for (int b = 0; b < winAnswer; ++b) {
                     const Set& p = parts[static_cast<std::size_t>(b)];
                     value[static_cast<std::size_t>(b)] =
@@ -984,7 +1028,7 @@ int main(int argc, char** argv) {
             const std::pair<int, int> k{t.first, t.second};
             if (!sums.count(k)) {
                 const Set& s = from.parts[static_cast<std::size_t>(t.first)];
-                sums[k] = {static_cast<Cost>(s.size()) * sevenths, true};
+                sums[k] = {static_cast<Cost>(s.size()) * guessUnit, true};
                 order.push_back(k);
             }
             auto& [sum, ok] = sums[k];
@@ -1026,7 +1070,7 @@ int main(int argc, char** argv) {
                 guesses[static_cast<std::size_t>(t.second)][1],
                 guesses[static_cast<std::size_t>(t.second)][2],
                 guesses[static_cast<std::size_t>(t.second)][3], t.answer, t.set.size(),
-                t.result.exact ? "cost" : "over", static_cast<double>(t.result.cost) / sevenths,
+                t.result.exact ? "cost" : "over", static_cast<double>(t.result.cost) / guessUnit,
                 seconds(began), static_cast<unsigned long long>(nodes.load()), memory.size());
             std::fflush(stdout);
             if (width == 0 && log.is_open()) {
@@ -1090,7 +1134,7 @@ int main(int argc, char** argv) {
         std::vector<Task> tasks = secondTasks(main, st.width, {});
         run(tasks, st.width, "quick");
         quick.clear();
-        Cost sum = static_cast<Cost>(codeCount) * sevenths;
+        Cost sum = static_cast<Cost>(codeCount) * guessUnit;
         for (const auto& [a, best] : bestSeconds(main, tasks)) {
             quick[a] = best.first;
             sum += best.first;
@@ -1099,8 +1143,7 @@ int main(int argc, char** argv) {
         }
         log.flush();
         std::printf("quick tree: %lld guesses, %lld codes at the seventh (%.0f s)\n",
-                    static_cast<long long>(sum / sevenths), static_cast<long long>(sum % sevenths),
-                    seconds(start));
+                    split(sum).first, split(sum).second, seconds(start));
         makeTree(tasks, st.width);
         memory.clear();
     }
@@ -1114,7 +1157,7 @@ int main(int argc, char** argv) {
         // above so that this long part can be left to run. Each of its
         // answers must then cost less than what the others' bounds leave of
         // that, so one that cannot settles it.
-        Cost cost = static_cast<Cost>(codeCount) * sevenths;
+        Cost cost = static_cast<Cost>(codeCount) * guessUnit;
         for (const auto& [a, best] : bestSeconds(main, tasks))
             cost += best.first;
         const Symmetry none({});
@@ -1123,7 +1166,7 @@ int main(int argc, char** argv) {
                 continue;
             const Opening other = opening(g);
             std::map<int, Cost> value;
-            Cost bound = static_cast<Cost>(codeCount) * sevenths;
+            Cost bound = static_cast<Cost>(codeCount) * guessUnit;
             for (const int a : other.firsts) {
                 const Set& p = other.parts[static_cast<std::size_t>(a)];
                 value[a] = p.size() >= lookAheadSize ? lookAhead(p, maxGuesses - 1)
@@ -1143,16 +1186,15 @@ int main(int argc, char** argv) {
                 run(more, 0, ("first guess " + name).c_str());
                 const auto best = bestSeconds(other, more);
                 if (best.size() == other.firsts.size()) {
-                    Cost sum = static_cast<Cost>(codeCount) * sevenths;
+                    Cost sum = static_cast<Cost>(codeCount) * guessUnit;
                     for (const auto& [a, b] : best)
                         sum += b.first;
                     better = sum < cost;
                 }
             }
             std::printf("first guess %s: %s (bound %lld guesses, %lld at the seventh; %.0f s)\n",
-                        name.c_str(), better ? "does better" : "no better",
-                        static_cast<long long>(bound / sevenths),
-                        static_cast<long long>(bound % sevenths), seconds(start));
+                        name.c_str(), better ? "does better" : "no better", split(bound).first,
+                        split(bound).second, seconds(start));
             std::fflush(stdout);
             if (better) {
                 std::fprintf(stderr,
