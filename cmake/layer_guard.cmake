@@ -50,8 +50,10 @@ endfunction()
 function(quince_guard_layers root)
   quince_guard_folder(${root} shell "^shell/[a-z_0-9]+\\.hpp$"
                       "the shell knows only itself" shell_faults)
-  # velmora_url.hpp is the store address CMake writes from its setting.
-  quince_guard_folder(${root} games "^(shell|games)/[a-z_0-9/]+\\.hpp$|^velmora_url\\.hpp$"
+  # velmora_url.hpp is the store address CMake writes from its setting; a .inc
+  # is a generated table of numbers (the code breaker's tree), read in place.
+  quince_guard_folder(${root} games
+                      "^(shell|games)/[a-z_0-9/]+\\.hpp$|^games/[a-z_0-9/]+\\.inc$|^velmora_url\\.hpp$"
                       "the games know only the shell and each other" game_faults)
   # The play layer may use the system (files, locks) but no front end's
   # headers, and knows the game table and the engines' seam, never a game

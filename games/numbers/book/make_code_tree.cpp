@@ -1,6 +1,7 @@
-// Makes the code breaker's decision tree: games/numbers/book/code_tree.cpp.
+// Makes the code breaker's decision tree: games/numbers/book/code_tree_nodes.inc,
+// which code_tree.cpp reads.
 //
-//   quince_code_tree OUT.cpp [--threads N] [--progress FILE] [--width K] [--repeats]
+//   quince_code_tree OUT.inc [--threads N] [--progress FILE] [--width K] [--repeats]
 //                            [--seven-weight W]
 //
 // The tree is optimal: it takes the fewest guesses in total over the 5040
@@ -174,24 +175,31 @@ inline int answerOf(int guess, int code) {
 std::array<Cost, maxGuesses + 1> codesWithin{};
 
 // The least cost of `size` codes with `left` guesses at most: as many as can be
-// found at each guess, nearest first.
-Cost lowerBound(std::size_t size, int left) {
+// found at each guess, nearest first. When the next guess cannot be one of
+// them (`missing`), none is found at it, thirteen at the one after, and so on.
+Cost sizeBound(std::size_t size, int left, bool missing) {
     const auto n = static_cast<Cost>(size);
     if (n == 0)
         return 0;
-    if (left <= 0 || n > codesWithin[static_cast<std::size_t>(left)])
+    const Cost spare = missing ? 1 : 0; // the code the next guess cannot find
+    if (left <= spare || n > codesWithin[static_cast<std::size_t>(left)] - spare)
         return infinite;
     Cost total = 0;
     Cost placed = 0;
-    Cost level = 1;
-    for (int k = 1; placed < n; ++k) {
+    Cost level = missing ? 13 : 1;
+    for (int k = missing ? 2 : 1; placed < n; ++k) {
         const Cost here = std::min(level, n - placed);
         total += here * k;
         placed += here;
         level *= 13;
     }
     return total * guessUnit +
-           std::max<Cost>(0, n - codesWithin[static_cast<std::size_t>(left - 1)]) * sevenUnit;
+           std::max<Cost>(0, n - (codesWithin[static_cast<std::size_t>(left - 1)] - spare)) *
+               sevenUnit;
+}
+
+Cost lowerBound(std::size_t size, int left) {
+    return sizeBound(size, left, false);
 }
 
 // ------------------------------------------------------------------ symmetry
@@ -408,25 +416,8 @@ struct Candidate {
     }
 };
 
-// The least cost of `size` codes with `left` guesses at most when the next
-// guess cannot be one of them: none found at it, thirteen at the one after...
 Cost lowerBoundMissing(std::size_t size, int left) {
-    const auto n = static_cast<Cost>(size);
-    if (n == 0)
-        return 0;
-    if (left <= 1 || n > codesWithin[static_cast<std::size_t>(left)] - 1)
-        return infinite;
-    Cost total = 0;
-    Cost placed = 0;
-    Cost level = 13;
-    for (int k = 2; placed < n; ++k) {
-        const Cost here = std::min(level, n - placed);
-        total += here * k;
-        placed += here;
-        level *= 13;
-    }
-    return total * guessUnit +
-           std::max<Cost>(0, n - (codesWithin[static_cast<std::size_t>(left - 1)] - 1)) * sevenUnit;
+    return sizeBound(size, left, true);
 }
 
 // Which guesses are the first of those the symmetry of `history` makes alike;
@@ -705,7 +696,7 @@ struct Settings {
     bool repeats = false;
 };
 
-constexpr const char* usage = "usage: quince_code_tree OUT.cpp [--threads N] [--progress FILE] "
+constexpr const char* usage = "usage: quince_code_tree OUT.inc [--threads N] [--progress FILE] "
                               "[--width K] [--repeats] [--seven-weight W]\n";
 
 // One set after the second guess, to be solved by some thread within `cut`.
@@ -781,11 +772,8 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
          << what << total << " guesses over the 5040\n// codes; by guesses, from one to seven:";
     for (int d = 1; d <= maxGuesses; ++d)
         text << " " << byDepth[static_cast<std::size_t>(d)];
-    text << (st.repeats ? ".\n// Its guesses are any four digits, some of them repeating one.\n\n"
-                        : ".\n\n");
-    text << "#include \"games/numbers/book/code_tree.hpp\"\n\n"
-            "#include <array>\n#include <bit>\n#include <cstdint>\n\nnamespace quince {\nnamespace "
-            "{\n\n";
+    text << (st.repeats ? ".\n// Its guesses are any four digits, some of them repeating one.\n"
+                        : ".\n");
     // Breadth first, so that a node's children follow one another and are
     // found from the counts of those before them.
     std::vector<int> bfs{0};
@@ -795,12 +783,8 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
                 bfs.push_back(c);
         }
     }
-    text << "// Each node, breadth first: its guess as a number, 0123 as 123, in the low 14\n"
-            "// bits; above them a bit for each answer that leads on to another node, the\n"
-            "// answers (bien, maso) in increasing order with 4 bien left out. A node's\n"
-            "// children follow one another, after those of the nodes before it.\n";
-    text << "// clang-format off\nconstexpr std::array<std::uint32_t, " << bfs.size()
-         << "> nodes{\n";
+    // The numbers alone: code_tree.cpp says what they mean and reads them.
+    text << "// clang-format off\n";
     for (std::size_t i = 0; i < bfs.size(); ++i) {
         const Node& n = tree[static_cast<std::size_t>(bfs[i])];
         std::uint32_t mask = 0;
@@ -809,54 +793,10 @@ void writeTree(const Settings& st, const std::vector<Node>& tree, const std::vec
                 mask |= 1u << a;
         const Digits& d = guesses[static_cast<std::size_t>(n.guess)];
         const auto number = static_cast<std::uint32_t>(d[0] * 1000 + d[1] * 100 + d[2] * 10 + d[3]);
-        text << (i % 8 == 0 ? "    " : " ") << ((mask << 14) | number) << ","
+        text << (i % 8 == 0 ? "" : " ") << ((mask << 14) | number) << ","
              << (i % 8 == 7 || i + 1 == bfs.size() ? "\n" : "");
     }
-    text << R"(};
-// clang-format on
-
-// Answers as the nodes number them: (bien, maso) in increasing order.
-constexpr std::array<std::int8_t, 25> answerOrder{
-    0, 1, 2, 3, 4, 5, 6, 7, 8, -1, 9, 10, 11, -1, -1, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-
-constexpr std::uint32_t guessBits = 14;
-
-constexpr CodeDigits digitsOf(std::uint32_t node) {
-    const auto v = static_cast<std::int32_t>(node & ((1u << guessBits) - 1));
-    return {v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
-}
-
-// Where each node's children start.
-constexpr auto firstChild = [] {
-    std::array<std::uint32_t, nodes.size()> first{};
-    std::uint32_t next = 1;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        first[i] = next;
-        next += static_cast<std::uint32_t>(std::popcount(nodes[i] >> guessBits));
-    }
-    return first;
-}();
-
-} // namespace
-
-std::optional<CodeDigits> codeTreeGuess(std::span<const CodeTry> tries) {
-    std::size_t at = 0;
-    for (const CodeTry& t : tries) {
-        const std::uint32_t node = nodes[at];
-        if (t.guess != digitsOf(node) || t.bien < 0 || t.maso < 0 || t.bien + t.maso > 4)
-            return std::nullopt;
-        const int answer = answerOrder[static_cast<std::size_t>(t.bien * 5 + t.maso)];
-        const std::uint32_t leads = node >> guessBits;
-        if (answer < 0 || !(leads >> answer & 1))
-            return std::nullopt;
-        at = firstChild[at] +
-             static_cast<std::uint32_t>(std::popcount(leads & ((1u << answer) - 1)));
-    }
-    return digitsOf(nodes[at]);
-}
-
-} // namespace quince
-)";
+    text << "// clang-format on\n";
     std::ofstream out(st.out);
     out << text.str();
     std::printf("wrote %s: %zu nodes, %zu bytes\n", st.out.c_str(), bfs.size(), text.str().size());
