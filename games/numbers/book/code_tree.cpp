@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <iterator>
 
 namespace quince {
 namespace {
@@ -28,16 +27,15 @@ constexpr CodeDigits digitsOf(std::uint32_t node) {
     return {v / 1000, v / 100 % 10, v / 10 % 10, v % 10};
 }
 
-// Where each node's children start.
-constexpr auto firstChild = [] {
-    std::array<std::uint32_t, std::size(nodes)> first{};
-    std::uint32_t next = 1;
-    for (std::size_t i = 0; i < std::size(nodes); ++i) {
-        first[i] = next;
-        next += static_cast<std::uint32_t>(std::popcount(nodes[i] >> guessBits));
-    }
+// Where the children of the node at `at` start: after those of every node
+// before it. Counted on the way rather than kept, which in the page's first
+// load would be another 20 KB.
+std::size_t firstChild(std::size_t at) {
+    std::size_t first = 1;
+    for (std::size_t i = 0; i < at; ++i)
+        first += static_cast<std::size_t>(std::popcount(nodes[i] >> guessBits));
     return first;
-}();
+}
 
 } // namespace
 
@@ -51,8 +49,7 @@ std::optional<CodeDigits> codeTreeGuess(std::span<const CodeTry> tries) {
         const std::uint32_t leads = node >> guessBits;
         if (answer < 0 || !(leads >> answer & 1))
             return std::nullopt;
-        at = firstChild[at] +
-             static_cast<std::uint32_t>(std::popcount(leads & ((1u << answer) - 1)));
+        at = firstChild(at) + static_cast<std::size_t>(std::popcount(leads & ((1u << answer) - 1)));
     }
     return digitsOf(nodes[at]);
 }
