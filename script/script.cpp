@@ -203,6 +203,8 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
         budgetLeft_ -= pressCost;
         return true;
     }
+    if ((command == "save" || command == "restore") && !noFiles_.empty())
+        return fail(noFiles_);
     if (command == "save") {
         if (argument.empty())
             return fail("save needs a file name");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quince {
@@ -75,6 +76,10 @@ public:
     // number of lines that failed.
     int run(std::istream& in);
 
+    // Where a front end keeps no files (the page): save and restore are
+    // refused with `why` rather than left to a file system that is not there.
+    void refuseFiles(std::string why) { noFiles_ = std::move(why); }
+
     int errors() const { return errors_; }
     play::Session& session() { return session_; }
     std::int64_t budgetLeft() const { return budgetLeft_; }
@@ -107,6 +112,7 @@ private:
     std::int64_t budgetLeft_;
     int line_ = 0;
     int errors_ = 0;
+    std::string noFiles_;
     bool readFailed_ = false;
     bool writeFailed_ = false;
     int readErrno_ = 0;

@@ -118,6 +118,25 @@ TEST(ScriptRunnerWrite, AFailedWriteIsReportedAndStopsTheScript) {
     EXPECT_EQ(host.scene()->name(), "Intro") << "nothing runs once its results cannot be written";
 }
 
+// A front end without files says so for save and restore, and writes nothing
+// anywhere, where the commands would otherwise seem to succeed.
+TEST(ScriptRunnerFiles, WithoutFilesSaveAndRestoreAreRefusedAndNothingIsWritten) {
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    std::ostringstream out;
+    ScriptRunner runner(host, platform, out);
+    runner.refuseFiles("no files here");
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / "quince-no-files-save.txt";
+    std::filesystem::remove(path);
+    EXPECT_TRUE(runner.runLine("load Tateti"));
+    EXPECT_FALSE(runner.runLine("save " + path.string()));
+    EXPECT_FALSE(runner.runLine("restore " + path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(runner.errors(), 2);
+    EXPECT_NE(out.str().find("no files here"), std::string::npos) << out.str();
+}
+
 // Every line that does something, with a line end of carriage returns,
 // behaves as with a bare line feed; type keeps its trailing blanks.
 TEST(ScriptRunnerLines, AnyNumberOfCarriageReturnsEndALine) {
