@@ -391,6 +391,9 @@ private:
             std::make_unique<play::Session>(*host_, platform_, simulated ? nullptr : &storage_);
         runner_ =
             std::make_unique<ScriptRunner>(*session_, platform_.simulated, platform_.opened, out_);
+        // The page is built without a file system: its games are kept in
+        // the browser's storage.
+        runner_->refuseFiles("the page keeps no files: its games are kept in the browser");
         // A player's searches go to the worker; a test's, on its simulated
         // clock, run where they are asked, as quince-script runs them, so that
         // they give the same game.

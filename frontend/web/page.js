@@ -16,6 +16,20 @@
 
   const api = {}; // the C++ side, once it is there
 
+  // What can wait until the first frame is on screen (and the page has
+  // loaded) runs then, in a task of its own.
+  const afterShown = [];
+  function shown() {
+    const run = () => setTimeout(() => { for (const f of afterShown.splice(0)) f(); }, 0);
+    if (document.readyState === 'complete') run();
+    else window.addEventListener('load', run, {once: true});
+  }
+
+  // The code, compiled already or on its way (index.html starts it, so that
+  // it compiles while this file and quince.js are still being read); none
+  // where the browser cannot compile as the bytes come.
+  const compiled = window.quinceCode || null;
+
   // The canvas covers the window; its backing store has one pixel per device pixel.
   function fit() {
     ratio = window.devicePixelRatio || 1;
@@ -38,28 +52,38 @@
     }
     if (!framePending && ready) {
       framePending = true;
-      requestAnimationFrame(tick);
+      requestAnimationFrame(frameTick);
     }
   }
 
-  function tick() {
+  const frameTick = () => tick(true);
+  function tick(inFrame) {
     framePending = false;
+    // The words shown while the code came go as the first frame is drawn, in
+    // this same task, and first, so that sizing the canvas does not lay them
+    // out when they were never shown.
+    const loading = firstFrameMarked ? null : document.getElementById('loading');
+    if (loading) loading.hidden = true;
     fit();
     // On a simulated clock only the test's frame commands move the game.
     const drawn = api.frame(canvas.width, canvas.height, simulated ? 0 : 1, forceDraw ? 1 : 0);
     forceDraw = false;
     followTyping();
     // What the history and the readable layer follow shows on screen: a
-    // frame that drew nothing changed neither.
+    // frame that drew nothing changed neither. The first frame's layer of
+    // buttons waits for the frame to be on screen: laying them out would
+    // hold the menu back.
     if (drawn) {
       followHistory();
-      followReadable();
+      if (firstFrameMarked) followReadable();
+      else setTimeout(followReadable, 0);
     }
     if (drawn && !firstFrameMarked) {
       firstFrameMarked = true;
-      performance.mark('quince-first-frame');
-      const loading = document.getElementById('loading');
-      if (loading) loading.hidden = true;
+      // The mark goes in the browser's frame that shows the drawing.
+      const mark = () => { performance.mark('quince-first-frame'); shown(); };
+      if (inFrame) mark();
+      else requestAnimationFrame(mark);
     }
     if (drawn && !simulated) {
       wake();
@@ -433,40 +457,22 @@
     entries = history.state && typeof history.state.quince === 'number' ? history.state.quince : 0;
     reopen();
     window.quince.ready = true;
-    wake();
+    // The first frame is drawn at once, not in the browser's next frame:
+    // the time until that frame comes is then spent drawing, and the frame
+    // shows the menu.
+    tick(false);
   }
-
-  // The code, fetched here so that the bar can say how much of it has come
-  // (a compressed file's length says nothing of the bytes it gives), and
-  // compiled as it arrives.
-  const codeBytes = Number((document.querySelector('meta[name="quince-code-bytes"]') || {}).content) || 0;
-  const bar = document.getElementById('loaded');
-  function fetchCode() {
-    return fetch('quince.wasm', {credentials: 'same-origin'}).then((response) => {
-      if (!response.ok || !response.body || !codeBytes || !bar || typeof TransformStream !== 'function')
-        return response;
-      let got = 0;
-      const counted = response.body.pipeThrough(new TransformStream({
-        transform(chunk, out) {
-          got += chunk.byteLength;
-          bar.style.width = Math.min(100, (100 * got) / codeBytes).toFixed(1) + '%';
-          out.enqueue(chunk);
-        },
-      }));
-      return new Response(counted, {headers: {'Content-Type': 'application/wasm'}});
-    });
-  }
-  const code = window.WebAssembly ? fetchCode() : null;
 
   window.Module = {
     locateFile: (path) => path,
     instantiateWasm: (imports, done) => {
-      if (!code) return false; // emscripten's own way, then
+      if (!window.WebAssembly) return false; // emscripten's own way, then
       const whole = () => fetch('quince.wasm').then((r) => r.arrayBuffer())
         .then((bytes) => WebAssembly.instantiate(bytes, imports));
-      code.then((response) => (WebAssembly.instantiateStreaming
-        ? WebAssembly.instantiateStreaming(response, imports) : whole()))
-        .catch(whole)
+      const instantiated = compiled
+        ? compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({instance, module})))
+        : whole();
+      instantiated.catch(whole)
         .then((made) => done(made.instance, made.module))
         .catch(() => {
           const words = document.querySelector('#loading .words');
@@ -505,8 +511,9 @@
     },
   };
 
-  // Text is drawn once its font is there, so that it is laid out as in the app.
-  Promise.all([document.fonts.load('20px QuinceSans'), document.fonts.load('bold 20px QuinceSans')])
+  // Text is drawn once its font is there, so that it is laid out as in the app
+  // (index.html asks for both faces as it asks for the code).
+  (window.quinceFonts || Promise.all([document.fonts.load('20px QuinceSans'), document.fonts.load('bold 20px QuinceSans')]))
     .catch(() => {})
     .then(() => { fontsReady = true; start(); });
 
@@ -552,7 +559,9 @@
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (switching) settledThen(() => location.reload());
     });
-    window.addEventListener('load', () => {
+    // Registered once the menu is on screen and the page has loaded: its
+    // first install fetches every file again, which would hold the menu back.
+    afterShown.push(() => {
       navigator.serviceWorker.register('sw.js').then((registration) => {
         // Only a page that an older version serves has anything to switch from.
         const offer = () => {
