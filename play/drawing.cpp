@@ -219,8 +219,8 @@ std::uint64_t lookOf(const DisplayObject& e, const Overlay& overlay) {
     case ElementKind::Button: {
         const auto& b = static_cast<const Button&>(e);
         hash = mixed(hash, std::hash<std::string_view>{}(b.caption));
-        hash = mixed(hash, static_cast<std::uint64_t>(packedColour(b.captionColour)) << 32 |
-                               styleOf(b.captionStyle));
+        hash = mixed(hash, packedColour(b.captionColour));
+        hash = mixed(hash, styleOf(b.captionStyle));
         hash = mixed(hash, (overlay.held == &b ? 1 : 0) | (overlay.hovered == &b ? 2 : 0));
         break;
     }
@@ -260,6 +260,8 @@ bool overlap(Rect a, Rect b) {
 
 bool StillLayer::follow(const Scene& scene, int outputWidth, int outputHeight,
                         const Overlay& overlay) {
+    if (refused_)
+        return false;
     const bool fresh =
         scene.serial() != serial_ || outputWidth != width_ || outputHeight != height_;
     if (fresh) {
@@ -333,11 +335,14 @@ bool StillLayer::follow(const Scene& scene, int outputWidth, int outputHeight,
 void drawFrame(const Scene& scene, int outputWidth, int outputHeight, const Overlay& overlay,
                Canvas& canvas, StillLayer* layer) {
     const Viewport view = Viewport::fit(outputWidth, outputHeight);
-    if (layer && layer->follow(scene, outputWidth, outputHeight, overlay) && layer->worthMaking() &&
-        canvas.beginLayer()) {
-        Frame(canvas, view, overlay, Pass::Still, layer).draw(scene);
-        canvas.endLayer();
-        layer->made();
+    if (layer && layer->follow(scene, outputWidth, outputHeight, overlay) && layer->worthMaking()) {
+        if (canvas.beginLayer()) {
+            Frame(canvas, view, overlay, Pass::Still, layer).draw(scene);
+            canvas.endLayer();
+            layer->made();
+        } else {
+            layer->refused(); // a canvas that cannot keep one is not asked again
+        }
     }
     if (layer && layer->ready())
         Frame(canvas, view, overlay, Pass::Over, layer).draw(scene);

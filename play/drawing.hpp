@@ -52,8 +52,12 @@ public:
 // it, for a fraction of the work.
 class StillLayer {
 public:
-    // The picture is gone (the front end lost its textures): made at the next frame.
-    void forget() { made_ = false; }
+    // The picture is gone (the front end lost its textures): made at the next
+    // frame, where the canvas may have come back.
+    void forget() {
+        made_ = false;
+        refused_ = false;
+    }
 
     // Follows the scene to this frame; true when the picture must be made again.
     bool follow(const Scene& scene, int outputWidth, int outputHeight, const Overlay& overlay);
@@ -63,6 +67,12 @@ public:
     bool ready() const { return made_ && !still_.empty(); }
     bool worthMaking() const { return !still_.empty(); }
     void made() { made_ = true; }
+    // The canvas cannot keep a picture: frames are drawn whole from now on.
+    void refused() {
+        refused_ = true;
+        still_.clear();
+        made_ = false;
+    }
 
     // A change this many drawn frames old is taken to be over: what changed
     // goes into the picture again.
@@ -82,6 +92,7 @@ private:
     int width_ = 0, height_ = 0;
     std::uint64_t frame_ = 0;
     bool made_ = false;
+    bool refused_ = false;
     std::unordered_map<const DisplayObject*, Seen> seen_; // as at the last frame
     std::unordered_set<const DisplayObject*> still_;      // in the picture
 };

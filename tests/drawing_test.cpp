@@ -329,6 +329,49 @@ TEST(StillLayer, AThingHiddenOfLateKeepsWhatLiesOverItOutOfThePicture) {
     EXPECT_EQ(over[2], "rect 50,50 100x100 960000ff");
 }
 
+// A caption that changes only its colour's alpha, or only its size, is seen
+// to change: each is weighed apart from the other.
+TEST(StillLayer, ACaptionsFaintnessOrSizeAloneIsSeenToChange) {
+    Pictured boxes;
+    auto& key = boxes.scene.root().add<Button>(
+        "tecla", Rect{300, 400, 100, 100},
+        Look{.shape = Shape::Rectangle, .colour = Colour::bytes(0, 200, 0, 255)});
+    key.caption = "Ir";
+    key.captionColour = Colour::bytes(0, 0, 0, 255);
+    const auto settle = [&] {
+        for (std::uint64_t k = 0; k <= play::StillLayer::settledAfter; ++k)
+            boxes.frame();
+    };
+    settle(); // the key is new, and drawn over the picture a while
+    ASSERT_EQ(boxes.frame(), std::vector<std::string>{"layer"});
+    key.captionColour = Colour::bytes(0, 0, 0, 189);
+    EXPECT_GT(boxes.frame().size(), 1u) << "a fainter caption left in the picture";
+    settle();
+    ASSERT_EQ(boxes.frame(), std::vector<std::string>{"layer"});
+    key.captionStyle.size *= 4;
+    EXPECT_GT(boxes.frame().size(), 1u) << "a larger caption left in the picture";
+}
+
+// A canvas that cannot keep a picture is asked once, and frames are whole.
+TEST(StillLayer, ACanvasWithoutPicturesIsAskedOnceAndDrawsWhole) {
+    struct Unable : RecordingCanvas {
+        int asked = 0;
+        bool beginLayer() override {
+            ++asked;
+            return false;
+        }
+    };
+    Boxes boxes;
+    Unable canvas;
+    play::StillLayer layer;
+    for (int k = 0; k < 4; ++k) {
+        canvas.log.clear();
+        play::drawFrame(boxes.scene, 720, 1280, {}, canvas, &layer);
+        EXPECT_EQ(canvas.log.size(), 4u) << "frame " << k;
+    }
+    EXPECT_EQ(canvas.asked, 1);
+}
+
 // A held key looks held over the picture, and the frames after a scene
 // leaves an element out begin afresh.
 TEST(StillLayer, AHeldKeyIsDrawnOverThePictureAndANewSceneMakesItAgain) {

@@ -254,7 +254,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
                     afresh = true; // exposed, resized or restored
                 if (event.type == SDL_RENDER_TARGETS_RESET ||
                     event.type == SDL_RENDER_DEVICE_RESET) {
-                    sceneRenderer.forgetStill(); // its picture went with the textures
+                    sceneRenderer.forgetTextures();
                     afresh = true;
                 }
                 running = feed.handle(event, view, pixelsPerPoint) && running;

@@ -122,6 +122,15 @@ void SceneRenderer::draw(const Scene& scene, int outputWidth, int outputHeight,
                     keepStill_ ? &still_ : nullptr);
 }
 
+void SceneRenderer::forgetTextures() {
+    forgetText();
+    forgetSprites();
+    if (layer_)
+        SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    still_.forget();
+}
+
 bool SceneRenderer::beginLayer() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0)

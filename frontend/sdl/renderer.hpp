@@ -44,8 +44,9 @@ public:
     // of the output, and draw over it only what changes: for a window, whose
     // frames follow one another; a single picture gains nothing by it.
     void keepStill(bool keep) { keepStill_ = keep; }
-    // The picture was lost with the renderer's textures (SDL says so by an event).
-    void forgetStill() { still_.forget(); }
+    // The renderer's textures were lost (SDL says so by an event): the still
+    // picture, the laid-out text and the shapes' pictures are all made again.
+    void forgetTextures();
 
     // How many times text has been rasterised, for the benchmarks.
     std::uint64_t textRasterisations() const { return rasterisations_; }
