@@ -402,6 +402,19 @@ protected:
             [this] { return alive(); });
     }
 
+    // From the menu, as the app opens on it, into Tatetí by its card.
+    ::testing::AssertionResult intoTateti(const Spot& card, const Spot& menu, const Spot& tateti) {
+        if (!windowShowing(menu))
+            return ::testing::AssertionFailure() << what("the menu", menu);
+        if (!notYet(tateti))
+            return ::testing::AssertionFailure() << "pick another spot to tell Tateti by";
+        if (!click(card))
+            return ::testing::AssertionFailure() << lastXdotool_;
+        if (!waitUntil(shows(tateti), [this] { return alive(); }))
+            return ::testing::AssertionFailure() << what("into Tateti", tateti);
+        return ::testing::AssertionSuccess();
+    }
+
     // The mouse is then put where no key is, in the bottom margin, so that
     // no key the tests look at wears its hover look.
     bool click(const Spot& spot) {
@@ -469,13 +482,9 @@ TEST_P(AppWindow, OpensPlaysAMoveAndClosesCleanly) {
 
     launch();
     const auto alive = [this] { return this->alive(); };
-    ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
+    ASSERT_TRUE(intoTateti(tatetiCard, menuShown, tatetiShown));
     ASSERT_EQ(width_, 450);
     ASSERT_EQ(height_, 800);
-
-    ASSERT_TRUE(notYet(tatetiShown)) << "pick another spot to tell Tateti by";
-    ASSERT_TRUE(click(tatetiCard)) << lastXdotool_;
-    ASSERT_TRUE(waitUntil(shows(tatetiShown), alive)) << what("into Tateti", tatetiShown);
     ASSERT_TRUE(notYet(ringDrawn)) << "pick another spot to tell the circle by";
     ASSERT_TRUE(click(cellSpot)) << lastXdotool_;
     ASSERT_TRUE(waitUntil(shows(ringDrawn), alive)) << what("a circle in the middle", ringDrawn);
@@ -526,9 +535,7 @@ TEST_P(AppWindow, AMoveAndAWinAreHeard) {
     const auto heardSince = [&](std::size_t from) {
         return [&, from] { return loudSamples(audio, from) > 1000; };
     };
-    ASSERT_TRUE(windowShowing(menuShown)) << what("the menu", menuShown);
-    ASSERT_TRUE(click(tatetiCard)) << lastXdotool_;
-    ASSERT_TRUE(waitUntil(shows(tatetiShown), alive)) << what("into Tateti", tatetiShown);
+    ASSERT_TRUE(intoTateti(tatetiCard, menuShown, tatetiShown));
     // The card's own tap has died away.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     std::size_t before = fileSize(audio);
