@@ -208,10 +208,15 @@ std::uint64_t styleOf(const TextStyle& style) {
            static_cast<std::uint64_t>(style.vertical) << 1 | (style.bold ? 1 : 0);
 }
 
-// Everything about an element's own part of a frame, but where it lies.
+// Everything about an element's own part of a frame, but where it lies: whether
+// it is shown and seen, its look, its text (by revision) and, for a key, its caption
+// and whether it is held or under the mouse. The play layer dims its own
+// keys by colour alone, and says by their captions what they set (who plays,
+// the sound) and that the computer is thinking.
 std::uint64_t lookOf(const DisplayObject& e, const Overlay& overlay) {
     std::uint64_t hash = 1469598103934665603ULL;
-    hash = mixed(hash, static_cast<std::uint64_t>(e.kind()) << 1 | (e.visible() ? 1 : 0));
+    hash = mixed(hash, static_cast<std::uint64_t>(e.kind()) << 2 | (e.shown() ? 2 : 0) |
+                           (e.visible() ? 1 : 0));
     hash =
         mixed(hash, static_cast<std::uint64_t>(e.look.shape) << 32 | packedColour(e.look.colour));
     hash = mixed(hash, bitsOf(e.look.stroke) << 32 | bitsOf(e.look.radius));
@@ -237,6 +242,8 @@ std::uint64_t lookOf(const DisplayObject& e, const Overlay& overlay) {
         break;
     }
     case ElementKind::Input:
+        hash = mixed(hash, static_cast<const InputField&>(e).revision());
+        break;
     case ElementKind::Display:
         break;
     }
@@ -371,32 +378,9 @@ std::uint64_t frameSignature(const Scene& scene, int outputWidth, int outputHeig
     mix(reinterpret_cast<std::uintptr_t>(overlay.typing) + (overlay.typing && overlay.caretOn));
     for (const DisplayObject* mark : overlay.winning)
         mix(reinterpret_cast<std::uintptr_t>(mark));
-    forEachElement(scene.root(), [&](const DisplayObject& e) {
-        mix(e.shown());
-        switch (e.kind()) {
-        case ElementKind::Text:
-            mix(static_cast<const TextLabel&>(e).revision());
-            break;
-        case ElementKind::Input:
-            mix(static_cast<const InputField&>(e).revision());
-            break;
-        case ElementKind::Image:
-            mix(packedColour(static_cast<const ImageElement&>(e).colour()));
-            break;
-        case ElementKind::Button: {
-            // The play layer dims its own keys by colour alone, and says by
-            // their captions what they set (who plays, the sound) and that
-            // the computer is thinking.
-            const auto& button = static_cast<const Button&>(e);
-            mix(packedColour(button.look.colour));
-            mix(packedColour(button.captionColour));
-            mix(std::hash<std::string_view>{}(button.caption));
-            break;
-        }
-        case ElementKind::Display:
-            break;
-        }
-    });
+    // Each element as the drawing pass sees it: the one account of that, also
+    // the still picture's.
+    forEachElement(scene.root(), [&](const DisplayObject& e) { mix(lookOf(e, overlay)); });
     return hash;
 }
 
