@@ -334,15 +334,16 @@ protected:
     // player starts it, and with a data folder of the test's own: two tests
     // side by side are two windows, and would see each other's saved games.
     // Its output goes to app.log.
-    void launch(const std::vector<std::pair<std::string, std::string>>& more = {}) {
+    void launch(const std::vector<std::pair<std::string, std::string>>& more = {},
+                const std::vector<std::string>& options = {}) {
         // The suppressions are passed on whatever the environment holds: the
         // leaks they name are the libraries', and would fail every close.
         const char* lsan = std::getenv("LSAN_OPTIONS");
         const std::string lsanOptions = std::string(lsan && *lsan ? lsan : "") +
                                         (lsan && *lsan ? ":" : "") +
                                         "suppressions=" + QUINCE_SOURCE_DIR "/tests/lsan.supp";
-        const std::vector<std::string> args{QUINCE_APP, "--renderer", GetParam(), "--data",
-                                            folder_};
+        std::vector<std::string> args{QUINCE_APP, "--renderer", GetParam(), "--data", folder_};
+        args.insert(args.end(), options.begin(), options.end());
         // Where no key will be: the pointer starts in the middle of the screen.
         xdotool({"mousemove", "1", "799"});
         ASSERT_TRUE(app_.start(
@@ -679,6 +680,42 @@ TEST_P(AppWindow, KeysTheWayOutAndClosingNeverWaitForASearch) {
     EXPECT_LT(leaveMs, 400) << "the way out waited for the search" << details();
     std::printf("the menu showed %.0f ms after Escape, the computer thinking\n", leaveMs);
     std::printf("the app ended %.0f ms after SIGTERM, the computer thinking\n", closeMs);
+}
+
+// Keys typed reach the code breaker's field as the keyboard gives them, with
+// the app's start that leaves out the table of composed letters.
+TEST_P(AppWindow, DigitsTypedOnTheKeyboardReachTheCodeBreaker) {
+    using namespace quince;
+    if (std::string_view(GetParam()) != "software")
+        GTEST_SKIP() << "one renderer is enough: typing is not the renderer's";
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    ASSERT_TRUE(host.load("Numero4"));
+    const DisplayObject& field = fieldOf(*host.scene(), "Ingreso");
+    const Spot fieldShown{
+        static_cast<int>((field.bounds().x + field.bounds().w - 12) * windowScale), middle(field).y,
+        bytes(field.look.colour)};
+    const auto alive = [this] { return this->alive(); };
+    play::FolderStorage storage(folder_);
+    // The saved game lists what was typed, a letter to a line, and the presses.
+    const auto tried = [&] {
+        const auto text = storage.read(play::Session::saveName("Numero4"));
+        std::size_t at = 0;
+        for (const char* line : {"t - 1", "t - 2", "t - 3", "t - 4", "p - Generar"}) {
+            at = text ? text->find(line, at) : std::string::npos;
+            if (at == std::string::npos)
+                return false;
+        }
+        return true;
+    };
+
+    launch({}, {"--scene", "Numero4"});
+    ASSERT_TRUE(windowShowing(fieldShown)) << what("the code breaker", fieldShown);
+    ASSERT_TRUE(xdotool({"type", "--window", window_, "--delay", "40", "1234"}).has_value())
+        << lastXdotool_;
+    ASSERT_TRUE(key("Return")) << lastXdotool_;
+    ASSERT_TRUE(waitUntil(tried, alive)) << "the guess typed was not tried" << details();
+    ASSERT_TRUE(key("Escape")) << lastXdotool_;
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, AppWindow, ::testing::Values("software", "gpu"),

@@ -306,7 +306,17 @@ int main(int argc, char** argv) {
     const bool offscreen = !options.screenshot.empty();
     if (!offscreen)
         tolerateEventsToClosedWindows();
-    if (!offscreen && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Opening the keyboard parses the locale's whole table of compose sequences
+    // (thousands of lines, a fifth of the time to the first frame), for
+    // accented letters typed by composing, and the one field Quince has takes a
+    // code of digits. A table the player named is theirs; ours is unset again
+    // at once, so that nothing started from here inherits it.
+    const bool composeSkipped =
+        !offscreen && !std::getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const bool started = offscreen || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (composeSkipped)
+        unsetenv("XCOMPOSEFILE");
+    if (!started) {
         const std::string display = displayNamed();
         std::fprintf(stderr, "quince: cannot start SDL%s%s: %s\n", display.empty() ? "" : " on ",
                      display.c_str(), SDL_GetError());
