@@ -216,15 +216,25 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("%-12s %12s %14s %10s %14s %10s\n", "program", "mapped ms", "first frame ms",
+    // Frames and memory as min/median/max: one slow run on a busy machine
+    // should be seen as such, not hidden in the middle.
+    const auto spread = [](const std::vector<double>& v, double scale) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f/%.1f/%.1f",
+                      *std::min_element(v.begin(), v.end()) / scale, median(v) / scale,
+                      *std::max_element(v.begin(), v.end()) / scale);
+        return std::string(text);
+    };
+    std::printf("%-12s %10s %20s %8s %20s %8s\n", "program", "mapped ms", "first frame ms",
                 "x first", "peak memory MB", "x first");
     const Program& base = programs.front();
     for (const Program& p : programs) {
-        std::printf("%-12s %12.1f %14.1f %10.2f %14.1f %10.2f\n", p.name.c_str(), median(p.mapped),
-                    median(p.frame), median(p.frame) / median(base.frame), median(p.peakKb) / 1024,
-                    median(p.peakKb) / median(base.peakKb));
+        std::printf("%-12s %10.1f %20s %8.2f %20s %8.2f\n", p.name.c_str(), median(p.mapped),
+                    spread(p.frame, 1).c_str(), median(p.frame) / median(base.frame),
+                    spread(p.peakKb, 1024).c_str(), median(p.peakKb) / median(base.peakKb));
     }
-    std::printf("(medians of %d runs each, taken in turn)\n", runs);
+    std::printf("(min/median/max of %d runs each, taken in turn; the ratios are of medians)\n",
+                runs);
     XCloseDisplay(display);
     return 0;
 }
