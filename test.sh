@@ -19,14 +19,14 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$jobs")
 
-echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s, saved games for a third of that"
+echo "== quince-script input fuzzed for ${QUINCE_FUZZ_SECONDS:=30} s, saved games and links for a third of that each"
 if ! command -v clang++ >/dev/null; then
   echo "clang++ is missing: no fuzzing"
 else
   CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" -DQUINCE_WERROR=ON \
     -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
-  cmake --build build-fuzz --target script_fuzzer save_fuzzer
+  cmake --build build-fuzz --target script_fuzzer save_fuzzer link_fuzzer
   corpus=$(mktemp -d)
   cp tests/scripts/*.qs "$corpus"/
   if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
@@ -48,6 +48,17 @@ else
     exit 1
   fi
   grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/save-fuzz.log || tail -n 1 build-fuzz/save-fuzz.log
+  rm -rf "$corpus"
+  # Links' fragments as a page or the app is handed them, from a few real ones.
+  corpus=$(mktemp -d)
+  cp tests/fuzz/links/* "$corpus"/
+  if ! build-fuzz/tests/fuzz/link_fuzzer -max_total_time="$(( (QUINCE_FUZZ_SECONDS + 2) / 3 ))" \
+    -timeout=10 -artifact_prefix=build-fuzz/link- "$corpus" >build-fuzz/link-fuzz.log 2>&1; then
+    tail -n 40 build-fuzz/link-fuzz.log
+    echo "The link that failed is in build-fuzz/ (link-crash-*): open it with quince-script."
+    exit 1
+  fi
+  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/link-fuzz.log || tail -n 1 build-fuzz/link-fuzz.log
   rm -rf "$corpus"
 fi
 

@@ -34,7 +34,7 @@ constexpr std::array games{
     GameEntry{"Molino", "MolinoVolador", "Molino volador", TwoPlayers, makeMolinoScene, true,
               makeMolinoEngine},
     GameEntry{"Reversi", "LaBobma", "La bomba", TwoPlayers, makeReversiScene, false,
-              makeReversiEngine, false},
+              makeReversiEngine, false, false},
     GameEntry{"Papa", "Papa", "Puntos y cajas", TwoPlayers, makePapaScene, true, makePapaEngine},
     GameEntry{"Veintiuno", "Veintiuno", "Veintiuno", TwoPlayers, makeVeintiunoScene, true,
               makeVeintiunoEngine, false},

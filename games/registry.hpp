@@ -28,6 +28,10 @@ struct GameEntry {
     // Whether the engine's advice is offered as a hint; not where there is
     // nothing to advise (hidden bombs, counting to twenty-one).
     bool hint = true;
+    // Whether a game can be sent as a link. Not where the game holds what
+    // the player receiving it may not see (the other side's hidden bombs):
+    // a link is the whole game, and is read by whoever has it.
+    bool share = true;
 };
 
 // Every scene of the app, the menu first, then the games in menu order.

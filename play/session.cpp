@@ -4,6 +4,7 @@
 #include "games/registry.hpp"
 #include "games/top_bar.hpp"
 #include "play/save_file.hpp"
+#include "play/share_link.hpp"
 #include "shell/theme.hpp"
 #include "shell/utf8.hpp"
 
@@ -77,6 +78,7 @@ void Session::enterScene(Scene& scene) {
     keeper_.end();
     inGame_ = row && row->column != MenuColumn::None;
     undoAllowed_ = row && row->undo;
+    shareAllowed_ = inGame_ && row->share;
     // The computer: its engine, and who plays each side here, as last chosen.
     // A search for the scene that is gone is stopped and dropped.
     computer_.enterScene(scene, row);
@@ -168,6 +170,46 @@ bool Session::resumeFrom(std::string_view text, std::string* why) {
     if (!resumeProblem_.empty() && why)
         *why = resumeProblem_;
     return resumeProblem_.empty();
+}
+
+std::optional<std::string> Session::shareLink(std::string* why) {
+    const std::optional<std::string> text = saveText();
+    const std::optional<SavedGame> game = text ? readSave(*text) : std::nullopt;
+    if (!game || !shareAllowed_) {
+        if (why)
+            *why = !game ? "there is no game on show to share"
+                         : "this game is not shared: its link would tell what one side hides";
+        return std::nullopt;
+    }
+    return linkOf(*game);
+}
+
+void Session::shareGame() {
+    std::string why;
+    const std::optional<std::string> link = shareLink(&why);
+    const std::string said = link && sharer_ ? sharer_(*link) : std::string();
+    if (!said.empty())
+        showNote(said, noteMs);
+}
+
+bool Session::openLink(std::string_view fragment, std::string* why) {
+    const std::optional<SavedGame> game = gameOfLink(fragment, why);
+    if (!game)
+        return false;
+    const GameEntry* row = findScene(game->scene);
+    if (row && !row->share) {
+        if (why)
+            *why = "this game is not shared: its link would tell what one side hides";
+        return false;
+    }
+    if (resumeFrom(writeSave(*game), why))
+        return true;
+    // Not the game it says it is: the fresh game of its scene would look
+    // like the friend's, so the menu opens instead, and says why.
+    host_.load(menuScene);
+    followScene();
+    showNote(badLink, noteMs);
+    return false;
 }
 
 bool Session::resumeInto(Scene& scene) {
@@ -325,6 +367,8 @@ void Session::addTools(Scene& scene) {
     // Persona, then each level the engine has, then Persona again.
     if (computer_.canPlay())
         keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.levelOf(2))); });
+    if (shareAllowed_ && sharer_)
+        keys.share = control([this] { shareGame(); });
     tools_.enterScene(scene, keys);
     dimControls();
     showPlayers();
@@ -363,19 +407,7 @@ bool Session::rulesShown() const {
     const Button* toggle = scene->findButton(rulesOperation);
     if (!toggle || !toggle->visible())
         return false;
-    // The game's own rules panel, or, where its class keeps none, the
-    // scene's.
-    const DisplayObject* panel = nullptr;
-    for (const Field& field : scene->fields()) {
-        if (field.name == "informacion")
-            panel = field.element;
-    }
-    if (!panel) {
-        forEachElement(scene->root(), [&](const DisplayObject& e) {
-            if (!panel && e.name() == "informacion")
-                panel = &e;
-        });
-    }
+    const DisplayObject* panel = Tools::rulesPanel(*scene);
     return panel && panel->visible();
 }
 

@@ -24,10 +24,12 @@ public:
     static constexpr std::string_view redoOperation = "Rehacer";
     static constexpr std::string_view playerOperation = "Jugador2";
     static constexpr std::string_view soundOperation = "Sonido";
+    static constexpr std::string_view shareOperation = "Compartir";
 
     struct Keys {
         std::function<void()> hint, undo, redo; // none: the game has no such key
         std::function<void()> player;           // who plays the second side, to the next choice
+        std::function<void()> share;            // the game sent as a link, from its rules panel
     };
     // A new screen: the keys it has, in the top bar, and the note, hidden.
     // The keys of the screen before are gone with it.
@@ -44,6 +46,11 @@ public:
     // others it dimmed are lit again as they were.
     void rest(const std::vector<Button*>& idle);
     void showSound(bool on);
+    // The game's rules panel, or none in a scene without rules.
+    static DisplayObject* rulesPanel(Scene& scene);
+    static const DisplayObject* rulesPanel(const Scene& scene) {
+        return rulesPanel(const_cast<Scene&>(scene)); // finds, changes nothing
+    }
     void showPlayer(Level second);
     void showThinking(bool on, bool forHint, Level second);
 
@@ -62,6 +69,7 @@ private:
     Button* redo_ = nullptr;
     Button* player_ = nullptr;
     Button* sound_ = nullptr;
+    Button* share_ = nullptr;
     DisplayObject* noteBox_ = nullptr;
     TextLabel* noteText_ = nullptr;
     std::int64_t noteUntil_ = 0;

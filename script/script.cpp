@@ -248,6 +248,29 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
             return fail("cannot restore " + quoted(argument) + ": " + why);
         return true;
     }
+    if (command == "share") {
+        if (!argument.empty())
+            return fail("'share' takes no argument");
+        std::string why;
+        const std::optional<std::string> link = session_.shareLink(&why);
+        if (!link)
+            return fail(why);
+        if (!spend(fileCost + static_cast<std::int64_t>(link->size()) * byteCost))
+            return false;
+        out_ << "{\"share\": " << json::quote(*link) << "}\n";
+        return true;
+    }
+    if (command == "open") {
+        if (argument.empty())
+            return fail("open needs a link's fragment (what follows its #)");
+        // Every letter is a part of the game to build again.
+        if (!spend(fileCost + static_cast<std::int64_t>(argument.size()) * byteCost))
+            return false;
+        std::string why;
+        if (!session_.openLink(argument, &why))
+            return fail("cannot open the link: " + why);
+        return true;
+    }
     if (command == "computer") {
         const auto space = argument.find_first_of(" \t");
         long long side = 0, level = 0;

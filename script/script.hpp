@@ -144,6 +144,11 @@ are ignored, so CR LF line ends work too.
   save FILE    write the game on show to FILE as the app saves it
   restore FILE load the game saved in FILE and put its state back, undo
                history included, as the menu's "Seguir" does
+  share        print {"share": "FRAGMENT"}, the game on show as the fragment
+               of a link (what follows its #), the same game its save is
+  open FRAGMENT
+               open the game of a link's fragment, as restore opens a save; a
+               link the rules refuse leaves the menu on show
   computer P LEVEL
                side P (1 moves first when the scene opens, or 2) is played by
                the computer at LEVEL: 0 a person, 1 Facil, 2 Normal, 3 Dificil;

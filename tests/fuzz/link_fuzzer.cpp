@@ -1,0 +1,37 @@
+// libFuzzer target: any text as a link's fragment. The reader must refuse what
+// is no game without crashing, hanging or growing past its input, and say why;
+// what it takes must be packed again into the same link; the session opens it
+// through the real scene, or refuses it whole and shows the menu.
+
+#include "games/registry.hpp"
+#include "play/session.hpp"
+#include "play/share_link.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quince;
+    const std::string_view fragment(reinterpret_cast<const char*>(data), size);
+    std::string why;
+    const auto game = play::gameOfLink(fragment, &why);
+    if (!game) {
+        if (why.empty())
+            std::abort(); // a refusal must say why
+        return 0;
+    }
+    const auto back = play::gameOfLink(play::linkOf(*game));
+    if (!back || !(*back == *game))
+        std::abort();
+    SimulatedPlatform platform;
+    Host host(platform, sceneTable());
+    host.load("Intro");
+    play::Session session(host, platform);
+    if (!session.openLink(fragment, &why) &&
+        (!host.scene() || host.scene()->name() != "Intro" || why.empty()))
+        std::abort(); // refused, but neither said nor back in the menu
+    return 0;
+}

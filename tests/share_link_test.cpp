@@ -1,0 +1,255 @@
+// A game as a link: the packing, what a damaged or forged link does, and the
+// seam where a script or a front end shares a game and another opens it.
+
+#include "committed_script.hpp"
+
+#include "games/cambio_escena.hpp"
+#include "games/registry.hpp"
+#include "play/save_file.hpp"
+#include "play/session.hpp"
+#include "play/share_link.hpp"
+#include "script/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quince::testing {
+namespace {
+
+using play::Entry;
+using play::SavedGame;
+
+// A runner of its own, on a fresh host at the menu, as a second device is.
+struct Device {
+    Device() : host(platform, sceneTable()) { host.load("Intro"); }
+    SimulatedPlatform platform;
+    Host host;
+    std::ostringstream out;
+    ScriptRunner runner{host, platform, out};
+    // What running `line` printed.
+    std::string run(const std::string& line) {
+        out.str("");
+        runner.runLine(line);
+        return out.str();
+    }
+    std::string dump() { return run("dump"); }
+    std::string scene() const { return host.scene() ? host.scene()->name() : ""; }
+};
+
+std::string fragmentOf(const std::string& shareLine) {
+    const std::string head = "{\"share\": \"";
+    if (shareLine.rfind(head, 0) != 0 || shareLine.size() < head.size() + 3)
+        return "";
+    return shareLine.substr(head.size(), shareLine.size() - head.size() - 3);
+}
+
+// The game a session would save, less whose save it is (a link opened is a
+// visit of its own).
+std::optional<SavedGame> gameOnShow(play::Session& session) {
+    const auto text = session.saveText();
+    auto game = text ? play::readSave(*text) : std::nullopt;
+    if (game)
+        game->visit = 0;
+    return game;
+}
+
+// Every committed play-through, shared half way and at its end, opens on a
+// second device as the same game: the same fields and the same save. Where
+// nothing is left to chance (the games with undo), the rest of the script
+// then prints there what it prints on the first; elsewhere the draws to come
+// are the second device's own.
+TEST(ShareLink, EveryPlayThroughSurvivesShareAndOpenByteForByte) {
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None || !game.share)
+            continue;
+        const std::vector<std::string> lines = committedScriptLines(game.scene);
+        ASSERT_FALSE(lines.empty()) << game.scene;
+        for (const std::size_t cut : {lines.size() / 2, lines.size()}) {
+            Device first;
+            for (std::size_t i = 0; i < cut; ++i)
+                first.runner.runLine(lines[i]);
+            if (first.scene() != game.scene)
+                continue;
+            const std::string fragment = fragmentOf(first.run("share"));
+            ASSERT_FALSE(fragment.empty()) << game.scene << " after " << cut << " lines";
+            EXPECT_LE(fragment.size(), play::shortLink) << game.scene;
+            Device second;
+            EXPECT_EQ(second.run("open " + fragment), "") << game.scene;
+            EXPECT_EQ(second.dump(), first.dump()) << game.scene << " after " << cut << " lines";
+            EXPECT_EQ(gameOnShow(second.runner.session()), gameOnShow(first.runner.session()))
+                << game.scene;
+            for (std::size_t i = cut; game.undo && i < lines.size(); ++i)
+                ASSERT_EQ(second.run(lines[i]), first.run(lines[i]))
+                    << game.scene << ", line " << i + 1 << ": " << lines[i];
+        }
+    }
+}
+
+// What is packed comes back exactly, at the edges of every number it holds.
+TEST(ShareLink, WhatIsPackedIsUnpackedExactly) {
+    SavedGame game;
+    game.scene = "Numero4";
+    game.visit = 0xfedcba9876543210u;
+    game.players = {INT32_MIN, INT32_MAX};
+    game.entries = {
+        {Entry::Kind::Load, false, "", 0, {{0, 1}, {LLONG_MAX, 4096}, {LLONG_MIN, 1}}},
+        {Entry::Kind::Type, true, std::string("\0\xff\xc3\xb1#%", 6), 0, {{-5, UINT32_MAX}}},
+        {Entry::Kind::Press, true, "Generar", 0, {}},
+        {Entry::Kind::Erase, false, "", 0, {}},
+        {Entry::Kind::Field, true, "", 0, {}},
+        {Entry::Kind::Frame, false, "", 0, {{7, 3}}},
+        {Entry::Kind::Undo, false, "", UINT32_MAX, {}},
+        {Entry::Kind::Redo, false, "", 1, {}},
+        {Entry::Kind::Press, true, "Generar", 0, {{7, 1}}},
+    };
+    game.state = {0, -1, INT32_MIN, INT32_MAX, 127, 128};
+    const std::string link = play::linkOf(game);
+    for (const char c : link)
+        ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << link;
+    std::string why;
+    EXPECT_EQ(play::gameOfLink(link, &why), game) << why;
+    EXPECT_EQ(play::gameOfLink("#" + link, &why), game) << why;
+    // Nothing of what it says is read off it: not a press, not a code typed.
+    EXPECT_EQ(link.find("R2VuZXJhcg"), std::string::npos); // "Generar" in plain base64
+    EXPECT_EQ(play::gameOfLink(play::linkOf(SavedGame{})), SavedGame{});
+}
+
+// A link that is no game is refused with its reason, and nothing changes;
+// one that is a well-formed game the rules do not reach opens the menu, which
+// says so.
+TEST(ShareLink, MalformedAndForgedLinksAreRefused) {
+    Device first;
+    for (const std::string& line : committedScriptLines("Tateti"))
+        first.runner.runLine(line);
+    const std::string good = fragmentOf(first.run("share"));
+    ASSERT_FALSE(good.empty());
+    const SavedGame game = *play::gameOfLink(good);
+
+    std::vector<std::pair<std::string, std::string>> unreadable{
+        {"empty", ""},
+        {"a lone #", "#"},
+        {"a letter outside base64url", good.substr(0, 20) + "+" + good.substr(21)},
+        {"a blank", good.substr(0, 20) + " " + good.substr(21)},
+        {"padding", good + "=="},
+        {"one letter too many", good + "A"},
+        {"longer than any game's", std::string(play::maxLink + 4, 'A')},
+        {"all zero", std::string(200, 'A')},
+    };
+    // Cut short anywhere, or any one letter changed.
+    for (std::size_t n = 1; n < good.size(); n += 5)
+        unreadable.push_back({"cut at " + std::to_string(n), good.substr(0, n)});
+    for (std::size_t at = 0; at < good.size(); at += 3) {
+        std::string changed = good;
+        changed[at] = changed[at] == 'B' ? 'C' : 'B';
+        unreadable.push_back({"a letter changed at " + std::to_string(at), changed});
+    }
+    Device second;
+    second.run("load Luces");
+    const std::string before = second.dump();
+    for (const auto& [what, fragment] : unreadable) {
+        std::string why;
+        EXPECT_FALSE(play::gameOfLink(fragment, &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+        if (fragment.empty() || fragment.size() > 4000)
+            continue; // no script line holds them
+        EXPECT_NE(second.run("open " + fragment).find("{\"error\": \"line"), std::string::npos)
+            << what;
+        EXPECT_EQ(second.dump(), before) << what;
+    }
+
+    // Well formed, packed as a real link is, but not a game the rules reach.
+    std::vector<std::pair<std::string, SavedGame>> forged;
+    {
+        SavedGame g = game;
+        g.state[0] += 1;
+        forged.push_back({"an end that is not where its presses lead", g});
+    }
+    {
+        SavedGame g = game;
+        g.entries.back() = {Entry::Kind::Press, true, "circulo12", 0, {}};
+        forged.push_back({"a press of no button", g});
+    }
+    {
+        SavedGame g = game;
+        g.scene = "Ajedrez";
+        forged.push_back({"a scene there is not", g});
+    }
+    {
+        SavedGame g = game;
+        g.players = {0, 9};
+        forged.push_back({"a level there is not", g});
+    }
+    for (const auto& [what, g] : forged) {
+        Device other;
+        other.run("load Luces");
+        std::string why;
+        EXPECT_FALSE(other.runner.session().openLink(play::linkOf(g), &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+        EXPECT_EQ(other.scene(), "Intro") << what;
+        EXPECT_EQ(other.runner.session().note(), play::Session::badLink) << what;
+    }
+}
+
+// La bomba is not sent: its link would hold the bombs the other side hid.
+// Nor is a link of it opened, however it was made.
+TEST(ShareLink, TheGameWithHiddenBombsIsNeitherSentNorOpened) {
+    Device first;
+    for (const std::string& line : committedScriptLines("Reversi"))
+        first.runner.runLine(line);
+    ASSERT_EQ(first.scene(), "Reversi");
+    EXPECT_NE(first.run("share").find("{\"error\""), std::string::npos);
+    const auto text = first.runner.session().saveText();
+    ASSERT_TRUE(text);
+    Device second;
+    std::string why;
+    EXPECT_FALSE(second.runner.session().openLink(play::linkOf(*play::readSave(*text)), &why));
+    EXPECT_NE(why.find("not shared"), std::string::npos) << why;
+    EXPECT_EQ(second.scene(), "Intro");
+}
+
+// Every game fits a chat app's link whole, however it went: 150 random
+// presses of each, a long game of any of them, played to its end and beyond.
+TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None || !game.share)
+            continue;
+        Device device;
+        device.run("load " + std::string(game.scene));
+        std::uint32_t seed = 12345;
+        for (int step = 0; step < 150 && device.scene() == game.scene; ++step) {
+            // Moves of the game, not the ways out of it, its rules or a hint.
+            std::vector<std::string> operations;
+            forEachElement(device.host.scene()->root(), [&](const DisplayObject& e) {
+                if (e.kind() != ElementKind::Button || !e.visible())
+                    return;
+                const std::string& op = static_cast<const Button&>(e).operation();
+                if (!op.empty() && !CambioEscena::knows(op) &&
+                    op != play::Session::rulesOperation && op != play::Session::hintOperation)
+                    operations.push_back(op);
+            });
+            if (operations.empty())
+                break;
+            seed = seed * 1664525u + 1013904223u;
+            device.run("press " + operations[(seed >> 8) % operations.size()]);
+            device.run("frame");
+        }
+        if (device.scene() != game.scene)
+            continue;
+        const std::string fragment = fragmentOf(device.run("share"));
+        ASSERT_FALSE(fragment.empty()) << game.scene;
+        EXPECT_LE(fragment.size(), play::shortLink) << game.scene;
+        std::printf("%-10s %4zu characters after 150 random presses\n",
+                    std::string(game.scene).c_str(), fragment.size());
+        Device other;
+        EXPECT_EQ(other.run("open " + fragment), "") << game.scene;
+        EXPECT_EQ(other.dump(), device.dump()) << game.scene;
+    }
+}
+
+} // namespace
+} // namespace quince::testing
