@@ -184,14 +184,6 @@ std::optional<std::string> Session::shareLink(std::string* why) {
     return linkOf(*game);
 }
 
-void Session::shareGame() {
-    std::string why;
-    const std::optional<std::string> link = shareLink(&why);
-    const std::string said = link && sharer_ ? sharer_(*link) : std::string();
-    if (!said.empty())
-        showNote(said, noteMs);
-}
-
 bool Session::openLink(std::string_view fragment, std::string* why) {
     const std::optional<SavedGame> game = gameOfLink(fragment, why);
     if (!game)
@@ -206,10 +198,17 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
         return true;
     // Not the game it says it is: the fresh game of its scene would look
     // like the friend's, so the menu opens instead, and says why.
-    host_.load(menuScene);
-    followScene();
-    showNote(badLink, noteMs);
+    showBadLink();
     return false;
+}
+
+void Session::showBadLink() {
+    followScene();
+    if (!host_.scene() || host_.scene()->name() != menuScene) {
+        host_.load(menuScene);
+        followScene();
+    }
+    showNote(badLink, noteMs);
 }
 
 bool Session::resumeInto(Scene& scene) {
@@ -367,8 +366,6 @@ void Session::addTools(Scene& scene) {
     // Persona, then each level the engine has, then Persona again.
     if (computer_.canPlay())
         keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.levelOf(2))); });
-    if (shareAllowed_ && sharer_)
-        keys.share = control([this] { shareGame(); });
     tools_.enterScene(scene, keys);
     dimControls();
     showPlayers();

@@ -23,7 +23,7 @@ std::string_view levelName(Level level) {
 }
 
 void Tools::enterScene(Scene& scene, const Keys& keys) {
-    hint_ = undo_ = redo_ = player_ = sound_ = share_ = nullptr;
+    hint_ = undo_ = redo_ = player_ = sound_ = nullptr;
     resting_.clear();
     noteUntil_ = 0;
     // A hint and undo and redo in the top bar. A scene without the bar still
@@ -72,20 +72,6 @@ void Tools::enterScene(Scene& scene, const Keys& keys) {
                                  theme::text, Align::Centre, true);
     noteBox_->setShown(false);
 
-    // Sending the game is no everyday move, and the bar is full: its key is
-    // on the rules panel, the game's page of what else there is, across
-    // from the panel's heading.
-    if (keys.share) {
-        if (DisplayObject* panel = rulesPanel(scene)) {
-            constexpr float width = 250;
-            share_ = &theme::addButton(
-                *panel, std::string(shareOperation),
-                {panel->rect.w - theme::margin - width, theme::margin - 18, width, theme::touch},
-                "Compartir");
-            share_->captionStyle.size = 32;
-            share_->bind(std::string(shareOperation), keys.share);
-        }
-    }
     // The title becomes the key of who plays: it keeps the game's name on its
     // first line and says who plays the second side on its second.
     if (keys.player) {

@@ -175,7 +175,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window, RendererChoice choice) {
 } // namespace
 
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
-           RendererChoice choice, play::Storage* storage) {
+           RendererChoice choice, play::Storage* storage, const std::string& link) {
     SDL_Window* window =
         SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -211,6 +211,13 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         // The computer and the hints think beside the frames, so that no
         // frame, key or way out waits for them.
         session.setSearchRunner(std::make_unique<play::ThreadRunner>());
+        if (!link.empty()) {
+            std::string why;
+            if (!session.openLink(link, &why)) {
+                std::fprintf(stderr, "quince: the link is not a game: %s\n", why.c_str());
+                session.showBadLink();
+            }
+        }
         EventFeed feed(session);
         Sound sound;
         // Made once, and freed with the window; SDL falls back to its own

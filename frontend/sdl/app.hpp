@@ -14,7 +14,9 @@ enum class RendererChoice { Automatic, Software, Gpu };
 
 // Opens the window and plays until it is closed, keeping the game on show in
 // `storage` (none: nothing is kept). Gives the exit status.
+// `link`: the fragment of a link to a game, opened at the start where given.
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
-           RendererChoice choice = RendererChoice::Automatic, play::Storage* storage = nullptr);
+           RendererChoice choice = RendererChoice::Automatic, play::Storage* storage = nullptr,
+           const std::string& link = {});
 
 } // namespace quince::sdl

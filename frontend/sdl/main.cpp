@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -49,6 +50,7 @@ using quince::utf8::printable;
 
 constexpr const char* usage =
     R"(usage: quince [--scene NAME] [--font FILE.ttf] [--renderer auto|software|gpu] [--data DIR]
+              [LINK]
        quince --screenshot FILE.png [--scene NAME] [--script FILE] [--font FILE.ttf]
 
 Quince: fifteen small games behind one menu.
@@ -64,10 +66,12 @@ Quince: fifteen small games behind one menu.
                       software or gpu
   --data DIR          keep the game in progress in DIR instead of the user's
                       data folder (~/.local/share/quince/ on Linux)
+  LINK                open the game of a link, https://...#FRAGMENT or
+                      quince:FRAGMENT, as the friend who sent it left it
   --help              this text
 
 A value may also follow its option after "=" (--scene=Tateti); no value may be
-empty. "--" ends the options, and the app takes no other arguments.
+empty. "--" ends the options, and the app takes no other arguments than a link.
 Exit status: 0 when all went well, 1 when the window, the screenshot or a
 script line failed, 2 for a mistake on the command line or a script that
 cannot be read.
@@ -87,8 +91,24 @@ struct Options {
     std::string script;
     std::string renderer = "auto";
     std::string data;
+    std::string link; // a game sent as a link, the fragment alone
     bool rendererGiven = false;
 };
+
+// The game of a link as handed to the app: an address with a fragment
+// ("https://…/#AbC"), or an address of the quince: scheme ("quince:AbC",
+// "quince://#AbC"). None for anything else.
+std::optional<std::string> linkFragment(std::string_view arg) {
+    if (const std::size_t hash = arg.find('#'); hash != std::string_view::npos)
+        return std::string(arg.substr(hash + 1));
+    if (arg.starts_with("quince:")) {
+        arg.remove_prefix(7);
+        while (arg.starts_with("/"))
+            arg.remove_prefix(1);
+        return std::string(arg);
+    }
+    return std::nullopt;
+}
 
 // Gives 0 to go on, -1 to stop with success, or the exit status.
 int parse(int argc, char** argv, Options& options) {
@@ -117,6 +137,12 @@ int parse(int argc, char** argv, Options& options) {
                               : name == "--renderer"   ? &options.renderer
                               : name == "--data"       ? &options.data
                                                        : nullptr;
+        if (!target && !arg.starts_with("-") && options.link.empty()) {
+            if (const auto fragment = linkFragment(arg); fragment && !fragment->empty()) {
+                options.link = *fragment;
+                continue;
+            }
+        }
         if (!target) {
             if (name == "--help")
                 return mistake("--help takes no value");
@@ -358,7 +384,7 @@ int main(int argc, char** argv) {
                 options.renderer == "software" ? quince::sdl::RendererChoice::Software
                 : options.renderer == "gpu"    ? quince::sdl::RendererChoice::Gpu
                                                : quince::sdl::RendererChoice::Automatic,
-                &storage);
+                &storage, options.link);
         }
     }
     keepLibrariesLoaded();
