@@ -184,6 +184,13 @@ std::optional<std::string> Session::shareLink(std::string* why) {
     return linkOf(*game);
 }
 
+void Session::shareGame() {
+    const std::optional<std::string> link = shareLink();
+    const std::string said = link ? sharer_(*link) : std::string();
+    if (!said.empty())
+        showNote(said, noteMs);
+}
+
 bool Session::openLink(std::string_view fragment, std::string* why) {
     const std::optional<SavedGame> game = gameOfLink(fragment, why);
     if (!game)
@@ -366,6 +373,8 @@ void Session::addTools(Scene& scene) {
     // Persona, then each level the engine has, then Persona again.
     if (computer_.canPlay())
         keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.levelOf(2))); });
+    if (shareAllowed_ && sharer_)
+        keys.share = control([this] { shareGame(); });
     tools_.enterScene(scene, keys);
     dimControls();
     showPlayers();

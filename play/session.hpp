@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -119,6 +120,12 @@ public:
     // The game on show as a link's fragment, the same game its save is; none
     // with the reason in the menu, or in a game that is not shared.
     std::optional<std::string> shareLink(std::string* why = nullptr);
+    // How a front end hands a link on (the app copies it, the page opens the
+    // phone's share sheet), for the rules panel's key `shareOperation`; it
+    // gives what the note then says. Without one the key is not offered.
+    using Sharer = std::function<std::string(const std::string& fragment)>;
+    void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
+    static constexpr std::string_view shareOperation = Tools::shareOperation;
     // Opens the game of a link as `resumeFrom` opens a save's. False with the
     // reason when the link is none: nothing changes then. A link the rules
     // refuse on its replay opens the menu, which says so (`badLink`).
@@ -214,6 +221,7 @@ private:
     // field command would.
     void changeField(std::string_view text);
     void showHint();
+    void shareGame();
     void showNote(std::string_view text, std::int64_t ms);
     bool caretBlinks(std::int64_t now) const;
     bool rulesShown() const;
@@ -289,7 +297,8 @@ private:
     std::vector<Cue> cues_;
     bool soundOn_ = true;
     bool shareAllowed_ = false; // the game table lets this game be sent as a link
-    bool wasOver_ = false;      // the round had ended at the last look
+    Sharer sharer_;
+    bool wasOver_ = false; // the round had ended at the last look
     const Button* held_ = nullptr;
     const Button* hovered_ = nullptr;
     FocusRing ring_;

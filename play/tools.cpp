@@ -22,6 +22,13 @@ std::string_view levelName(Level level) {
     return "";
 }
 
+namespace {
+// The share key's width, and the narrowest rules panel whose heading
+// ("Cómo se juega", some 390 units at its size) leaves room for it.
+constexpr float shareWidth = 180;
+constexpr float minSharePanel = theme::margin + 390 + 16 + shareWidth + theme::margin / 2;
+} // namespace
+
 void Tools::enterScene(Scene& scene, const Keys& keys) {
     hint_ = undo_ = redo_ = player_ = sound_ = nullptr;
     resting_.clear();
@@ -72,6 +79,19 @@ void Tools::enterScene(Scene& scene, const Keys& keys) {
                                  theme::text, Align::Centre, true);
     noteBox_->setShown(false);
 
+    // Sending the game is no everyday move, and the bar is full: its key is
+    // on the rules panel, the game's page of what else there is, in the row
+    // of the panel's heading, where the heading leaves room (the rules' text
+    // fills the panel's foot in some games).
+    if (keys.share) {
+        if (DisplayObject* panel = rulesPanel(scene); panel && panel->rect.w >= minSharePanel) {
+            const Rect key{panel->rect.w - theme::margin / 2 - shareWidth, theme::margin / 2,
+                           shareWidth, theme::barKey};
+            Button& share = theme::addButton(*panel, std::string(shareOperation), key, "Compartir");
+            share.captionStyle.size = 28;
+            share.bind(std::string(shareOperation), keys.share);
+        }
+    }
     // The title becomes the key of who plays: it keeps the game's name on its
     // first line and says who plays the second side on its second.
     if (keys.player) {

@@ -24,10 +24,12 @@ public:
     static constexpr std::string_view redoOperation = "Rehacer";
     static constexpr std::string_view playerOperation = "Jugador2";
     static constexpr std::string_view soundOperation = "Sonido";
+    static constexpr std::string_view shareOperation = "Compartir";
 
     struct Keys {
         std::function<void()> hint, undo, redo; // none: the game has no such key
         std::function<void()> player;           // who plays the second side, to the next choice
+        std::function<void()> share;            // the game sent as a link
     };
     // A new screen: the keys it has, in the top bar, and the note, hidden.
     // The keys of the screen before are gone with it.

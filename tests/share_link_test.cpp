@@ -253,3 +253,50 @@ TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// The rules panel's key hands the front end the link of the game on show, in
+// every game that is sent, and the note says what the front end said; where
+// the game is not sent, or no front end can send, there is no key.
+TEST(ShareLink, TheRulesPanelsKeyHandsTheFrontEndTheGamesLink) {
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        const std::vector<std::string> lines = committedScriptLines(game.scene);
+        const auto halfWay = [&](Device& device) {
+            for (std::size_t i = 0; i < lines.size() / 2; ++i)
+                device.runner.runLine(lines[i]);
+            device.run("press Informacion");
+        };
+        Device first;
+        std::vector<std::string> handed;
+        first.runner.session().setSharer([&](const std::string& fragment) {
+            handed.push_back(fragment);
+            return std::string("Enlace copiado");
+        });
+        halfWay(first);
+        if (first.scene() != game.scene)
+            continue;
+        const std::string pressed = first.run("press Compartir");
+        if (!game.share) {
+            EXPECT_NE(pressed.find("error"), std::string::npos) << game.scene;
+            continue;
+        }
+        ASSERT_EQ(pressed, "") << game.scene;
+        ASSERT_EQ(handed.size(), 1u) << game.scene;
+        EXPECT_EQ(first.runner.session().note(), "Enlace copiado");
+        // The game as it stands, its rules open; sending it was no move.
+        EXPECT_FALSE(first.runner.session().canRedo()) << game.scene;
+        Device second;
+        EXPECT_EQ(second.run("open " + handed.front()), "") << game.scene;
+        EXPECT_TRUE(second.dump() == first.dump()) << game.scene;
+        Device without;
+        halfWay(without);
+        EXPECT_NE(without.run("press Compartir").find("error"), std::string::npos) << game.scene;
+    }
+}
+
+} // namespace
+} // namespace quince::testing

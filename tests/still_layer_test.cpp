@@ -80,6 +80,8 @@ TEST_P(StillLayer, EveryFrameDrawnOverThePictureIsTheFrameDrawnWhole) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
+    // The rules panel then has the key that sends the game, as in the window.
+    runner.session().setSharer([](const std::string&) { return std::string(); });
     struct Size {
         int width, height;
     };

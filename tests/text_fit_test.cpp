@@ -193,6 +193,8 @@ TEST_P(PlayThrough, EveryTextFitsItsBoxAtTheWindowAndOnAPhone) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
+    // The rules panel then has the key that sends the game, as in the window.
+    runner.session().setSharer([](const std::string&) { return std::string(); });
     std::set<std::string> notes;
     testing::forEachStepOf(name, runner, [&](int number, const std::string&) {
         const Scene* scene = host.scene();
@@ -226,6 +228,8 @@ TEST_P(RandomRounds, EveryTextFits) {
     Host host(platform, sceneTable());
     std::ostringstream out;
     ScriptRunner runner(host, platform, out);
+    // The rules panel then has the key that sends the game, as in the window.
+    runner.session().setSharer([](const std::string&) { return std::string(); });
     ASSERT_TRUE(host.load(GetParam()));
     RandomSource random(std::hash<std::string>{}(GetParam()));
     std::set<std::string> notes;

@@ -175,7 +175,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window, RendererChoice choice) {
 } // namespace
 
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
-           RendererChoice choice, play::Storage* storage, const std::string& link) {
+           RendererChoice choice, play::Storage* storage, const Links& links) {
     SDL_Window* window =
         SDL_CreateWindow("Quince", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 450, 800,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -211,9 +211,17 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         // The computer and the hints think beside the frames, so that no
         // frame, key or way out waits for them.
         session.setSearchRunner(std::make_unique<play::ThreadRunner>());
-        if (!link.empty()) {
+        // A game sent on goes to the clipboard, for the player to paste where
+        // their friend will read it.
+        session.setSharer([&links](const std::string& fragment) -> std::string {
+            const std::string link =
+                links.address.empty() ? fragment : links.address + "#" + fragment;
+            return SDL_SetClipboardText(link.c_str()) == 0 ? "Enlace copiado"
+                                                           : "No se pudo copiar el enlace";
+        });
+        if (!links.open.empty()) {
             std::string why;
-            if (!session.openLink(link, &why)) {
+            if (!session.openLink(links.open, &why)) {
                 std::fprintf(stderr, "quince: the link is not a game: %s\n", why.c_str());
                 session.showBadLink();
             }

@@ -14,9 +14,15 @@ enum class RendererChoice { Automatic, Software, Gpu };
 
 // Opens the window and plays until it is closed, keeping the game on show in
 // `storage` (none: nothing is kept). Gives the exit status.
-// `link`: the fragment of a link to a game, opened at the start where given.
+// A game sent as a link: the fragment to open at the start (empty: none), and
+// the address a shared link begins with (empty: the fragment alone is copied).
+struct Links {
+    std::string open;
+    std::string address;
+};
+
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
            RendererChoice choice = RendererChoice::Automatic, play::Storage* storage = nullptr,
-           const std::string& link = {});
+           const Links& links = {});
 
 } // namespace quince::sdl

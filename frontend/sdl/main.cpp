@@ -50,7 +50,7 @@ using quince::utf8::printable;
 
 constexpr const char* usage =
     R"(usage: quince [--scene NAME] [--font FILE.ttf] [--renderer auto|software|gpu] [--data DIR]
-              [LINK]
+              [--share-address URL] [LINK]
        quince --screenshot FILE.png [--scene NAME] [--script FILE] [--font FILE.ttf]
 
 Quince: fifteen small games behind one menu.
@@ -66,6 +66,10 @@ Quince: fifteen small games behind one menu.
                       software or gpu
   --data DIR          keep the game in progress in DIR instead of the user's
                       data folder (~/.local/share/quince/ on Linux)
+  --share-address URL what a game sent with "Compartir" (on the rules panel)
+                      is copied after: the address of Quince's web page, so
+                      that the link opens there; without it the clipboard gets
+                      the link's fragment alone, which the app opens too
   LINK                open the game of a link, https://...#FRAGMENT or
                       quince:FRAGMENT, as the friend who sent it left it
   --help              this text
@@ -91,6 +95,7 @@ struct Options {
     std::string script;
     std::string renderer = "auto";
     std::string data;
+    std::string shareAddress;
     std::string link; // a game sent as a link, the fragment alone
     bool rendererGiven = false;
 };
@@ -108,6 +113,18 @@ std::optional<std::string> linkFragment(std::string_view arg) {
         return std::string(arg);
     }
     return std::nullopt;
+}
+
+// An address for shared links: the web page's own, http or https, that a
+// friend's browser opens, with nothing in it that would end the link early
+// or change what it is (a blank, a quote, a fragment of its own).
+bool goodAddress(std::string_view address) {
+    if (!address.starts_with("https://") && !address.starts_with("http://"))
+        return false;
+    return std::all_of(address.begin(), address.end(), [](char c) {
+        return c > ' ' && c < 0x7f && c != '#' && c != '"' && c != '\'' && c != '<' && c != '>' &&
+               c != '\\';
+    });
 }
 
 // Gives 0 to go on, -1 to stop with success, or the exit status.
@@ -130,13 +147,14 @@ int parse(int argc, char** argv, Options& options) {
         }
         const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const std::string_view name = arg.substr(0, equals);
-        std::string* target = name == "--scene"        ? &options.scene
-                              : name == "--font"       ? &options.font
-                              : name == "--screenshot" ? &options.screenshot
-                              : name == "--script"     ? &options.script
-                              : name == "--renderer"   ? &options.renderer
-                              : name == "--data"       ? &options.data
-                                                       : nullptr;
+        std::string* target = name == "--scene"           ? &options.scene
+                              : name == "--font"          ? &options.font
+                              : name == "--screenshot"    ? &options.screenshot
+                              : name == "--script"        ? &options.script
+                              : name == "--renderer"      ? &options.renderer
+                              : name == "--data"          ? &options.data
+                              : name == "--share-address" ? &options.shareAddress
+                                                          : nullptr;
         if (!target && !arg.starts_with("-") && options.link.empty()) {
             if (const auto fragment = linkFragment(arg); fragment && !fragment->empty()) {
                 options.link = *fragment;
@@ -165,6 +183,13 @@ int parse(int argc, char** argv, Options& options) {
     if (options.renderer != "auto" && options.renderer != "software" && options.renderer != "gpu") {
         std::fprintf(stderr, "quince: --renderer takes auto, software or gpu, not %s\n",
                      printable(options.renderer).c_str());
+        return 2;
+    }
+    if (!options.shareAddress.empty() && !goodAddress(options.shareAddress)) {
+        std::fprintf(stderr,
+                     "quince: --share-address takes an http or https address without a #, "
+                     "blanks or quotes, not %s\n",
+                     printable(options.shareAddress).c_str());
         return 2;
     }
     if (!options.script.empty() && options.screenshot.empty()) {
@@ -228,6 +253,8 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     std::ostringstream none;
     ScriptRunner scriptless(host, platform, none);
     play::Session& session = scriptless.session();
+    // The picture shows the key that sends a game, as the window has it.
+    session.setSharer([](const std::string&) { return std::string(); });
     if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
@@ -384,7 +411,7 @@ int main(int argc, char** argv) {
                 options.renderer == "software" ? quince::sdl::RendererChoice::Software
                 : options.renderer == "gpu"    ? quince::sdl::RendererChoice::Gpu
                                                : quince::sdl::RendererChoice::Automatic,
-                &storage, options.link);
+                &storage, {options.link, options.shareAddress});
         }
     }
     keepLibrariesLoaded();
