@@ -21,6 +21,10 @@ void quince_image(const char* picture, float x, float y, float w, float h, std::
 void quince_clip(float x, float y, float w, float h);
 void quince_unclip();
 void quince_open_url(const char* address);
+// Hands on the page's address with `fragment` as its own: the phone's share
+// sheet where there is one (1), else the clipboard (2), else the address bar
+// (3), for the player to copy.
+int quince_share_link(const char* fragment);
 
 // The sample rate of the page's sound, or 0 while it may not sound (no tap
 // yet, or no Web Audio).

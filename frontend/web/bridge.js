@@ -243,6 +243,23 @@ mergeInto(LibraryManager.library, {
     window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
   },
 
+  quince_share_link: function (fragment) {
+    const link = location.href.split('#')[0] + '#' + UTF8ToString(fragment);
+    try {
+      if (navigator.share) {
+        navigator.share({title: 'Quince', url: link}).catch(() => {});
+        return 1;
+      }
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(link).catch(() => {});
+        return 2;
+      }
+    } catch (e) {}
+    // Where the page may do neither, the link is where the player can copy it.
+    history.replaceState(history.state, '', link);
+    return 3;
+  },
+
   // A menu looks at the start of every game's save: no more of it crosses
   // over. A negative length reads the whole text.
   quince_store_read_start__deps: ['malloc'],

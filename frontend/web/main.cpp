@@ -198,6 +198,14 @@ public:
     }
     std::string note() const { return session_->note(); }
     int backSteps() const { return session_->backSteps(); }
+    bool openLink(const std::string& fragment) {
+        std::string why;
+        if (session_->openLink(fragment, &why))
+            return true;
+        quince_warn(("the link is not a game: " + why).c_str());
+        session_->showBadLink();
+        return false;
+    }
     void setReducedMotion(bool on) {
         reducedMotion_ = on;
         session_->setReducedMotion(on);
@@ -403,6 +411,17 @@ private:
             worker_ = worker.get();
             session_->setSearchRunner(std::move(worker));
         }
+        // The share sheet says for itself that it opened.
+        session_->setSharer([](const std::string& fragment) -> std::string {
+            switch (quince_share_link(fragment.c_str())) {
+            case 2:
+                return "Enlace copiado";
+            case 3:
+                return "El enlace est\u00e1 en la barra de direcciones";
+            default:
+                return "";
+            }
+        });
         session_->setReducedMotion(reducedMotion_);
         session_->setHidden(hidden_);
         gate_ = {};
@@ -524,6 +543,11 @@ EMSCRIPTEN_KEEPALIVE void quince_set_hidden(int hidden) {
 }
 EMSCRIPTEN_KEEPALIVE void quince_reduce_motion(int on) {
     page().setReducedMotion(on != 0);
+}
+// The game of a link the page was opened with; one that is none shows the
+// menu, saying so. 1 when it opened.
+EMSCRIPTEN_KEEPALIVE int quince_open_link(const char* fragment) {
+    return page().openLink(fragment) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE int quince_back_steps() {
     return page().backSteps();

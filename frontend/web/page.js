@@ -506,6 +506,7 @@
       api.readable = (r) => M.ccall('quince_readable', 'string', ['number'], [r]);
       api.activate = (op) => M.ccall('quince_activate', 'number', ['string'], [op]);
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
+      api.openLink = (fragment) => M.ccall('quince_open_link', 'number', ['string'], [fragment]);
       moduleReady = true;
       start();
     },
@@ -584,6 +585,7 @@
   // says: the game, by its save, and its rules if they were open. Or, on a
   // first load, the game a launcher's shortcut names (?juego=CuLinea).
   function reopen() {
+    if (openLinked()) return;
     let view = null;
     try {
       view = JSON.parse(sessionStorage.getItem(viewKey) || 'null');
@@ -599,4 +601,19 @@
     api.command('frame');
     if (entries > 1 && view.rules && api.backSteps() === 1) api.command('press Informacion');
   }
+  // A game sent as a link (https://…/#FRAGMENT): opened, and the fragment
+  // taken off the address, so that a reload goes on with the game as it is
+  // then, by its save, not with the link's. One pasted into the address bar
+  // of an open page comes as a change of the fragment.
+  function openLinked() {
+    const fragment = location.hash.slice(1);
+    if (!fragment) return false;
+    history.replaceState(history.state, '', location.pathname + location.search);
+    api.openLink(fragment);
+    forceDraw = true;
+    return true;
+  }
+  window.addEventListener('hashchange', () => {
+    if (ready && openLinked()) wake();
+  });
 })();

@@ -805,6 +805,52 @@ test('the back gesture closes the rules, then goes to the menu, then leaves the 
   await context.close();
 });
 
+test('a game sent as a link opens in another browser as it was left; a link that is none opens the menu', async () => {
+  const {page: a, context: first, errors} = await open();
+  // The clipboard as the page would hand it the link (a headless browser
+  // has no share sheet, and its clipboard asks for a permission).
+  await a.evaluate(() => {
+    window.sentLinks = [];
+    navigator.clipboard.writeText = (text) => { window.sentLinks.push(text); return Promise.resolve(); };
+  });
+  const tap = async (page, op) => {
+    const key = await button(page, op);
+    assert.ok(key, `no key ${op}`);
+    await page.mouse.click(key.x, key.y);
+    await settle(page);
+  };
+  for (const op of ['Tateti', 'circulo5', 'circulo1', 'circulo9', 'Informacion', 'Compartir']) await tap(a, op);
+  assert.equal(await a.evaluate(() => window.quince.note()), 'Enlace copiado');
+  const [link] = await a.evaluate(() => window.sentLinks);
+  assert.ok(link && link.startsWith(base.split('#')[0]) && link.includes('#'), `no link sent: ${link}`);
+  assert.ok(link.length < 300, `a link of three moves is ${link.length} characters`);
+  const left = await a.evaluate(() => window.quince.dump());
+
+  // A friend opens it: the same game, and the address loses its fragment, so
+  // that a reload goes on from the game as it is then.
+  const second = await browser.createBrowserContext();
+  const b = await second.newPage();
+  b.on('pageerror', (e) => errors.push(String(e)));
+  await b.goto(link, {waitUntil: 'load'});
+  await b.waitForFunction(() => window.quince && window.quince.ready);
+  await settle(b);
+  assert.equal(await b.evaluate(() => window.quince.scene()), 'Tateti');
+  assert.equal(await b.evaluate(() => window.quince.dump()), left);
+  assert.equal(await b.evaluate(() => location.hash), '');
+
+  // A link pasted into the address bar of the open page, then one that is no game.
+  await b.evaluate((l) => { location.hash = l.split('#')[1]; }, link);
+  await b.waitForFunction(() => location.hash === '', {timeout: 5000});
+  await settle(b);
+  assert.equal(await b.evaluate(() => window.quince.dump()), left);
+  await b.evaluate(() => { location.hash = 'AQzz'; });
+  await b.waitForFunction(() => window.quince.scene() === 'Intro', {timeout: 5000});
+  assert.equal(await b.evaluate(() => window.quince.note()), 'Este enlace no es una partida v\u00e1lida');
+  assert.deepEqual(errors, []);
+  await first.close();
+  await second.close();
+});
+
 test('the page sounds as the app does once tapped, and its sound key is kept', async () => {
   const {page, context, errors} = await open();
   const played = () => page.evaluate(() => window.quinceSoundsPlayed || 0);
