@@ -1,5 +1,7 @@
 #include "play/computer.hpp"
 
+#include "play/save_file.hpp"
+
 #include <utility>
 
 namespace quince::play {
@@ -11,6 +13,19 @@ void Computer::enterScene(const Scene& scene, const GameEntry* row) {
     hints_ = engine_ && row->hint;
     scene_ = scene.name();
     levels_ = opponent_ ? chosen_[scene_] : std::array<Level, 3>{};
+    remote_ = {};
+}
+
+void Computer::setRemote(int side, bool on) {
+    if (!opponent_ || (side != 1 && side != 2))
+        return;
+    remote_[static_cast<std::size_t>(side)] = on;
+    if (on)
+        levels_[static_cast<std::size_t>(side)] = Level::Person;
+}
+
+bool Computer::remoteToMove(const Game& game) const {
+    return opponent_ && anyRemote() && remote(engine_->toMove(game));
 }
 
 Level Computer::levelOf(int side) const {
@@ -25,6 +40,7 @@ bool Computer::setSide(const Scene& scene, int side, Level level) {
         (level != Level::Person && !engine_->hasLevel(level)))
         return false;
     levels_[static_cast<std::size_t>(side)] = level;
+    remote_[static_cast<std::size_t>(side)] = false;
     chosen_[scene_] = levels_;
     return true;
 }
@@ -41,15 +57,22 @@ Level Computer::nextChoice(Level level) const {
 }
 
 std::array<std::int32_t, 2> Computer::players() const {
-    return {static_cast<std::int32_t>(levels_[1]), static_cast<std::int32_t>(levels_[2])};
+    const auto of = [this](std::size_t side) {
+        return remote_[side] ? remotePlayer : static_cast<std::int32_t>(levels_[side]);
+    };
+    return {of(1), of(2)};
 }
 
 void Computer::takePlayers(const Scene& scene, std::array<std::int32_t, 2> players) {
     if (!opponent_ || scene.name() != scene_)
         return;
     for (int side = 1; side <= 2; ++side) {
-        const auto level = static_cast<Level>(players[static_cast<std::size_t>(side - 1)]);
-        if (level == Level::Person || engine_->hasLevel(level))
+        const std::int32_t player = players[static_cast<std::size_t>(side - 1)];
+        const auto level = static_cast<Level>(player);
+        remote_[static_cast<std::size_t>(side)] = player == remotePlayer;
+        if (player == remotePlayer)
+            levels_[static_cast<std::size_t>(side)] = Level::Person;
+        else if (level == Level::Person || engine_->hasLevel(level))
             levels_[static_cast<std::size_t>(side)] = level;
     }
     chosen_[scene_] = levels_;

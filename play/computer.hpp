@@ -42,8 +42,18 @@ public:
     // The choice after `level` on the key of who plays: each level the
     // engine has, then a person again.
     Level nextChoice(Level level) const;
-    // Who plays each side, as a save keeps it; and taken from a save, each
-    // side whose level is one the engine has.
+    // A side played on another device, by turns through links: neither the
+    // computer nor a person here plays it. Only a save or a link makes one,
+    // or the key of who plays; a new game is played on one device again.
+    bool remote(int side) const {
+        return (side == 1 || side == 2) && remote_[static_cast<std::size_t>(side)];
+    }
+    bool anyRemote() const { return remote_[1] || remote_[2]; }
+    void setRemote(int side, bool on);
+    bool remoteToMove(const Game& game) const;
+    // Who plays each side, as a save keeps it (a remote side as
+    // remotePlayer); and taken from a save, each side whose level is one the
+    // engine has.
     std::array<std::int32_t, 2> players() const;
     void takePlayers(const Scene& scene, std::array<std::int32_t, 2> players);
     // The side to move in `game` is the computer's, and at which level.
@@ -72,7 +82,8 @@ private:
     std::unique_ptr<Engine> engine_;
     bool opponent_ = false;
     bool hints_ = false;
-    std::array<Level, 3> levels_{};                                   // by side, 1 and 2
+    std::array<Level, 3> levels_{}; // by side, 1 and 2
+    std::array<bool, 3> remote_{};
     std::map<std::string, std::array<Level, 3>, std::less<>> chosen_; // by scene
     std::string scene_;
     std::unique_ptr<SearchRunner> runner_ = std::make_unique<InlineRunner>();

@@ -331,7 +331,7 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     if (!parseNumbers(line, "players", players) || players.size() != 2)
         return fail("expected who plays each side");
     for (std::size_t side = 0; side < 2; ++side) {
-        if (players[side] < 0 || players[side] > 3)
+        if (players[side] < remotePlayer || players[side] > 3)
             return fail("expected a level from 0 to 3 for each side");
         game.players[side] = players[side];
     }

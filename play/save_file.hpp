@@ -41,11 +41,15 @@ struct SavedGame {
     // Whose save it is: drawn when a visit begins and kept by the visit that
     // resumes it, so that a window can tell its own save from another's.
     std::uint64_t visit = 0;
-    std::array<std::int32_t, 2> players{}; // who plays sides 1 and 2: 0 a person, else a level
+    // Who plays sides 1 and 2: 0 a person, else a level, or `remotePlayer`.
+    std::array<std::int32_t, 2> players{};
     std::vector<Entry> entries;
     std::vector<std::int32_t> state;
     bool operator==(const SavedGame&) const = default;
 };
+
+// A side played on another device, the game going back and forth by links.
+inline constexpr std::int32_t remotePlayer = -1;
 
 // Caps that keep a forged file from making the reader or the replay work for
 // long: no real game comes near them.

@@ -181,7 +181,14 @@ std::optional<std::string> Session::shareLink(std::string* why) {
                          : "this game is not shared: its link would tell what one side hides";
         return std::nullopt;
     }
-    return linkOf(*game);
+    // Played by turns: on the phone that opens the link, the side that is
+    // the other phone here is its own, and the side played here is remote.
+    SavedGame sent = *game;
+    if (computer_.anyRemote()) {
+        for (std::int32_t& player : sent.players)
+            player = player == remotePlayer ? 0 : player == 0 ? remotePlayer : player;
+    }
+    return linkOf(sent);
 }
 
 void Session::shareGame() {
@@ -201,8 +208,11 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
             *why = "this game is not shared: its link would tell what one side hides";
         return false;
     }
-    if (resumeFrom(writeSave(*game), why))
+    if (resumeFrom(writeSave(*game), why)) {
+        if (computer_.anyRemote())
+            showNote(remotesTurn() ? otherPhonesTurn : yourTurn, noteMs);
         return true;
+    }
     // Not the game it says it is: the fresh game of its scene would look
     // like the friend's, so the menu opens instead, and says why.
     showBadLink();
@@ -370,9 +380,8 @@ void Session::addTools(Scene& scene) {
         keys.undo = control([this] { undo(); });
         keys.redo = control([this] { redo(); });
     }
-    // Persona, then each level the engine has, then Persona again.
     if (computer_.canPlay())
-        keys.player = control([this] { setPlayer(2, computer_.nextChoice(computer_.levelOf(2))); });
+        keys.player = control([this] { nextPlayer(); });
     if (shareAllowed_ && sharer_)
         keys.share = control([this] { shareGame(); });
     tools_.enterScene(scene, keys);
@@ -434,7 +443,7 @@ void Session::changeField(std::string_view text) {
 }
 
 void Session::showPlayers() {
-    tools_.showPlayer(computer_.levelOf(2));
+    tools_.showPlayer(computer_.levelOf(2), computer_.anyRemote());
 }
 
 void Session::dimControls() {
@@ -526,6 +535,11 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
     if (!control && hintUntil_)
         hintUntil_ = lastInputAt_; // a move ends the hint at the next frame, at any time
     saveIfChanged();
+    // Played by turns from two phones: a move that gives the turn to the
+    // other phone, or ends the round, sends it the game.
+    if (stepped && !computerPressing_ && sharer_ && computer_.anyRemote() &&
+        (remotesTurn() || gameOver()))
+        shareGame();
     dimControls();
     return result;
 }
@@ -533,13 +547,50 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
 Host::Press Session::press(std::string_view operation) {
     followScene();
     const Button* button = host_.scene() ? host_.scene()->findButton(operation) : nullptr;
-    if (button && button->visible() && !personMayPress(*button))
+    if (button && button->visible() && !mayPress(*button))
         return Host::Press::Done; // as on the screen: it does nothing
     return recorded(Entry::Kind::Press, operation, [&] { return host_.press(operation); });
 }
 
 bool Session::personMayPress(const Button& button) const {
-    return computerPressing_ || !computersTurn() || !computer_.engine()->isMove(button.operation());
+    const bool othersTurn = computersTurn() || remotesTurn();
+    return computerPressing_ || !othersTurn || !computer_.engine()->isMove(button.operation());
+}
+
+bool Session::mayPress(const Button& button) {
+    if (personMayPress(button))
+        return true;
+    if (remotesTurn())
+        showNote(otherPhonesTurn, noteMs);
+    return false;
+}
+
+bool Session::remotesTurn() const {
+    const Scene* scene = host_.scene();
+    return scene && scene->game() && computer_.remoteToMove(*scene->game());
+}
+
+// Persona, then each level the engine has, then, where the game can be sent,
+// the other side on another phone, then Persona again. A game played by
+// turns goes back to one phone.
+void Session::nextPlayer() {
+    if (computer_.anyRemote()) {
+        computer_.setRemote(1, false);
+        setPlayer(2, Level::Person);
+        return;
+    }
+    const Level next = computer_.nextChoice(computer_.levelOf(2));
+    if (next != Level::Person || !shareAllowed_ || !sharer_) {
+        setPlayer(2, next);
+        return;
+    }
+    setPlayer(2, Level::Person);
+    computer_.setRemote(2, true);
+    showPlayers();
+    saveIfChanged();
+    // Chosen on the other side's turn: the game goes to them at once.
+    if (remotesTurn())
+        shareGame();
 }
 
 bool Session::computersTurn() const {
@@ -678,6 +729,8 @@ void Session::showThinking() {
         return;
     thinkingShown_ = on;
     tools_.showThinking(on, computer_.kind() == SearchRequest::Kind::Hint, computer_.levelOf(2));
+    if (!on)
+        showPlayers();
 }
 
 bool Session::setFieldText(std::string_view text) {
@@ -736,7 +789,7 @@ void Session::pointerUp(Point p) {
     held_ = nullptr;
     // Only the visible button on top counts, so one hidden while the finger
     // was down is not pressed.
-    if (button && host_.scene() && targetAt(p) == button && personMayPress(*button))
+    if (button && host_.scene() && targetAt(p) == button && mayPress(*button))
         recorded(Entry::Kind::Press, button->operation(), [&] { return host_.press(*button); });
     followScene();
 }
@@ -818,7 +871,7 @@ bool Session::key(Key key, Modifiers modifiers, bool repeat) {
             // The text event that follows a space would type it as well.
             swallowSpace_ = key == Key::Space;
             const auto& button = static_cast<const Button&>(*ringed);
-            if (personMayPress(button))
+            if (mayPress(button))
                 recorded(Entry::Kind::Press, button.operation(),
                          [&] { return host_.press(button); });
         } else if (key == Key::Enter) {

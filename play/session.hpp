@@ -134,6 +134,11 @@ public:
     // What a front end does with a link handed to it that is none: the menu,
     // saying so.
     void showBadLink();
+    // Played by turns from two phones, what the note says of whose turn it is.
+    static constexpr std::string_view yourTurn = "Te toca a ti";
+    static constexpr std::string_view otherPhonesTurn = "Le toca al otro tel\u00e9fono";
+    // The side to move is played on the other phone.
+    bool remotesTurn() const;
 
     // Another window (a tab of the same page) changed what storage holds
     // under `name` (empty: anything). The menu shows the games saved now, and
@@ -254,6 +259,9 @@ private:
     void showThinking();
     // A person's press on the board while the computer is to move does nothing.
     bool personMayPress(const Button& button) const;
+    // And, where it may not because the other phone is to move, says so.
+    bool mayPress(const Button& button);
+    void nextPlayer();
     bool takeBack(bool forward);
     void cueTheEnd();
 

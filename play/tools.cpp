@@ -171,9 +171,10 @@ void Tools::showSound(bool on) {
     sound_->captionColour = on ? theme::text : theme::textMuted;
 }
 
-void Tools::showPlayer(Level second) {
+void Tools::showPlayer(Level second, bool twoPhones) {
     if (player_)
-        player_->caption = levelName(second);
+        player_->caption =
+            twoPhones ? std::string("Dos tel\u00e9fonos") : std::string(levelName(second));
 }
 
 // On `?` for a hint, on the key of who plays for the computer's move, or on

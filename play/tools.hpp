@@ -51,7 +51,7 @@ public:
     static const DisplayObject* rulesPanel(const Scene& scene) {
         return rulesPanel(const_cast<Scene&>(scene)); // finds, changes nothing
     }
-    void showPlayer(Level second);
+    void showPlayer(Level second, bool twoPhones = false);
     void showThinking(bool on, bool forHint, Level second);
 
     // The note over the title: `text` until `until`, on one line, in smaller

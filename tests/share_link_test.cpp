@@ -300,3 +300,82 @@ TEST(ShareLink, TheRulesPanelsKeyHandsTheFrontEndTheGamesLink) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// A device whose front end sends every link it is handed to a list.
+struct Phone : Device {
+    Phone() {
+        runner.session().setSharer([this](const std::string& fragment) {
+            sent.push_back(fragment);
+            return std::string("Enlace copiado");
+        });
+    }
+    std::string playerKey() const {
+        const Button* key = host.scene()->findButton(play::Session::playerOperation);
+        return key ? key->caption : "";
+    }
+    std::string note() { return runner.session().note(); }
+    std::vector<std::string> sent;
+};
+
+// Two people apart play a round of Tatetí by turns: each move goes to the
+// other phone as a link, neither phone can play the other's move, and the
+// round ends as it does on one phone.
+TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
+    Phone a;
+    a.run("load Tateti");
+    for (int i = 0; i < 6 && a.playerKey() != "Dos tel\u00e9fonos"; ++i)
+        a.run("press Jugador2");
+    ASSERT_EQ(a.playerKey(), "Dos tel\u00e9fonos") << "the key of who plays offers no other phone";
+    Phone b;
+    // Circles (the first side) on phone A, crosses on phone B.
+    const std::vector<std::pair<Phone*, int>> moves{{&a, 5}, {&b, 1}, {&a, 3}, {&b, 2}, {&a, 7}};
+    Phone* last = nullptr;
+    for (const auto& [phone, cell] : moves) {
+        if (last) {
+            ASSERT_FALSE(last->sent.empty()) << "no link after the move on cell";
+            ASSERT_EQ(phone->run("open " + last->sent.back()), "");
+            EXPECT_EQ(phone->note(), play::Session::yourTurn);
+            EXPECT_EQ(phone->playerKey(), "Dos tel\u00e9fonos");
+        }
+        const std::size_t sentBefore = phone->sent.size();
+        phone->run("press circulo" + std::to_string(cell));
+        phone->run("frame");
+        EXPECT_EQ(phone->sent.size(), sentBefore + 1) << "the move on " << cell << " was not sent";
+        EXPECT_EQ(phone->note(), "Enlace copiado");
+        EXPECT_LE(phone->sent.back().size(), 300u);
+        last = phone;
+        if (cell == moves.back().second)
+            break; // the round is won: a tap on the board starts the next
+        // The other side's move, tried here, does nothing, and says why.
+        const std::string before = phone->dump();
+        phone->run("press circulo" + std::to_string(cell == 9 ? 8 : 9));
+        EXPECT_EQ(phone->dump(), before) << "a phone played the other phone's move";
+        EXPECT_EQ(phone->note(), play::Session::otherPhonesTurn);
+    }
+    // The same round on one phone ends the same.
+    Device one;
+    one.run("load Tateti");
+    for (const auto& [phone, cell] : moves)
+        one.run("press circulo" + std::to_string(cell));
+    one.run("frame 2");
+    a.run("frame 2");
+    EXPECT_EQ(a.dump(), one.dump());
+    b.run("open " + a.sent.back());
+    b.run("frame 2");
+    EXPECT_EQ(b.dump(), one.dump()) << "the last move did not reach the other phone";
+    // The key of who plays takes the game back to one phone.
+    b.run("press Jugador2");
+    EXPECT_EQ(b.playerKey(), "Persona");
+    const std::string before = b.dump();
+    b.run("press Siguiente");
+    b.run("frame");
+    b.run("press circulo5");
+    b.run("press circulo1");
+    EXPECT_NE(b.dump(), before);
+}
+
+} // namespace
+} // namespace quince::testing
