@@ -208,15 +208,45 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
             *why = "this game is not shared: its link would tell what one side hides";
         return false;
     }
+    // The game this phone has of that scene is not lost to a link: where
+    // moves may be taken back, it stays one undo away, or, when the link is
+    // an older position of it (sent before the moves made since), one redo.
+    // A link that goes on from it needs nothing kept.
+    const std::optional<SavedGame> here = [&]() -> std::optional<SavedGame> {
+        const std::optional<std::string> text = gameHere(game->scene);
+        return text ? Keeper::read(*text, nullptr) : std::nullopt;
+    }();
+    const auto startsWith = [](const std::vector<Entry>& whole, const std::vector<Entry>& start) {
+        return start.size() <= whole.size() && std::equal(start.begin(), start.end(), whole.begin());
+    };
+    const bool older = here && game->entries.size() < here->entries.size() &&
+                       startsWith(here->entries, game->entries);
+    const bool kept = here && row && row->undo && !startsWith(game->entries, here->entries);
+    if (kept) {
+        otherGame_ = writeSave(*here);
+        otherIsNewer_ = older;
+        swapping_ = true;
+    }
     if (resumeFrom(writeSave(*game), why)) {
-        if (computer_.anyRemote())
+        if (older && kept)
+            showNote(olderLink, noteMs);
+        else if (computer_.anyRemote())
             showNote(remotesTurn() ? otherPhonesTurn : yourTurn, noteMs);
+        dimControls();
         return true;
     }
+    swapping_ = false;
     // Not the game it says it is: the fresh game of its scene would look
     // like the friend's, so the menu opens instead, and says why.
     showBadLink();
     return false;
+}
+
+std::optional<std::string> Session::gameHere(std::string_view scene) {
+    followScene();
+    if (inGame_ && host_.scene() && host_.scene()->name() == scene && keeper_.worthKeeping())
+        return keeper_.lastText(computer_.players());
+    return storage_ ? storage_->read(saveName(scene)) : std::nullopt;
 }
 
 void Session::showBadLink() {

@@ -139,6 +139,9 @@ public:
     static constexpr std::string_view otherPhonesTurn = "Le toca al otro tel\u00e9fono";
     // The side to move is played on the other phone.
     bool remotesTurn() const;
+    // A link of a position this phone's game has gone on from since.
+    static constexpr std::string_view olderLink =
+        "Enlace de una jugada anterior: \u21b7 vuelve a la \u00faltima";
 
     // Another window (a tab of the same page) changed what storage holds
     // under `name` (empty: anything). The menu shows the games saved now, and
@@ -262,6 +265,8 @@ private:
     // And, where it may not because the other phone is to move, says so.
     bool mayPress(const Button& button);
     void nextPlayer();
+    // This phone's game of a scene, as its save holds it, or none.
+    std::optional<std::string> gameHere(std::string_view scene);
     bool takeBack(bool forward);
     void cueTheEnd();
 

@@ -379,3 +379,61 @@ TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+std::string fragmentShared(Device& device) { return fragmentOf(device.run("share")); }
+
+// A link never costs the game a phone has of its scene: an older position of
+// it opens as such with the game one redo away, another game leaves it one
+// undo away, and a link that goes on from it simply goes on.
+TEST(ShareLink, ALinkKeepsTheGameThisPhoneHad) {
+    {
+        Device a;
+        for (const char* line : {"load Tateti", "press circulo5", "frame"})
+            a.run(line);
+        const std::string sentEarly = fragmentShared(a);
+        for (const char* line : {"press circulo1", "frame", "press circulo3", "frame"})
+            a.run(line);
+        const std::string later = a.dump();
+        a.run("open " + sentEarly);
+        EXPECT_EQ(a.runner.session().note(), play::Session::olderLink);
+        EXPECT_NE(a.dump(), later);
+        EXPECT_EQ(a.run("redo"), "");
+        EXPECT_EQ(a.dump(), later) << "the game gone on from the link did not come back";
+    }
+    {
+        Device a, b;
+        for (const char* line : {"load Tateti", "press circulo5", "press circulo1", "frame"})
+            a.run(line);
+        const std::string mine = a.dump();
+        for (const char* line : {"load Tateti", "press circulo9", "frame"})
+            b.run(line);
+        a.run("open " + fragmentShared(b));
+        EXPECT_EQ(a.dump(), b.dump());
+        bool back = false;
+        for (int i = 0; i < 4 && !back; ++i) {
+            a.run("undo");
+            back = a.dump() == mine;
+        }
+        EXPECT_TRUE(back) << "the game this phone had is lost";
+    }
+    {
+        Device a, b;
+        for (const char* line : {"load Tateti", "press circulo5", "frame"})
+            a.run(line);
+        b.run("open " + fragmentShared(a));
+        for (const char* line : {"press circulo1", "frame"})
+            b.run(line);
+        a.run("open " + fragmentShared(b));
+        EXPECT_EQ(a.dump(), b.dump());
+        EXPECT_FALSE(a.runner.session().canRedo());
+        EXPECT_EQ(a.run("undo"), "");
+        EXPECT_EQ(a.run("undo"), "");
+        EXPECT_NE(a.run("undo"), "") << "past the link's own history lies nothing to lose";
+    }
+}
+
+} // namespace
+} // namespace quince::testing
