@@ -32,6 +32,10 @@ struct GameEntry {
     // the player receiving it may not see (the other side's hidden bombs):
     // a link is the whole game, and is read by whoever has it.
     bool share = true;
+    // Whether its link holds only the start: a puzzle sent to a friend is
+    // the same board (or the same hidden code) to play, not the moves that
+    // solve it.
+    bool shareStart = false;
 };
 
 // Every scene of the app, the menu first, then the games in menu order.

@@ -181,9 +181,18 @@ std::optional<std::string> Session::shareLink(std::string* why) {
                          : "this game is not shared: its link would tell what one side hides";
         return std::nullopt;
     }
+    SavedGame sent = *game;
+    if (const GameEntry* row = findScene(sent.scene); row && row->shareStart) {
+        const std::optional<SavedGame> start = startOf(sent);
+        if (!start) {
+            if (why)
+                *why = "the start of this game could not be made again";
+            return std::nullopt;
+        }
+        sent = *start;
+    }
     // Played by turns: on the phone that opens the link, the side that is
     // the other phone here is its own, and the side played here is remote.
-    SavedGame sent = *game;
     if (computer_.anyRemote()) {
         for (std::int32_t& player : sent.players)
             player = player == remotePlayer ? 0 : player == 0 ? remotePlayer : player;
@@ -217,7 +226,8 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
         return text ? Keeper::read(*text, nullptr) : std::nullopt;
     }();
     const auto startsWith = [](const std::vector<Entry>& whole, const std::vector<Entry>& start) {
-        return start.size() <= whole.size() && std::equal(start.begin(), start.end(), whole.begin());
+        return start.size() <= whole.size() &&
+               std::equal(start.begin(), start.end(), whole.begin());
     };
     const bool older = here && game->entries.size() < here->entries.size() &&
                        startsWith(here->entries, game->entries);
@@ -240,6 +250,24 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
     // like the friend's, so the menu opens instead, and says why.
     showBadLink();
     return false;
+}
+
+// The game as its scene was made, before any input: its load, made again on
+// a host of its own with the clock the load read, and the fields it left.
+std::optional<SavedGame> Session::startOf(const SavedGame& game) {
+    if (game.entries.empty())
+        return std::nullopt;
+    SimulatedPlatform platform;
+    Host scratch(platform, sceneTable());
+    scratch.gameClock().play(game.entries.front().reads);
+    scratch.loadScene(game.scene);
+    const bool exact = scratch.gameClock().stopPlaying();
+    if (!exact || !scratch.scene() || scratch.scene()->name() != game.scene)
+        return std::nullopt;
+    SavedGame start = game;
+    start.entries.resize(1);
+    start.state = scratch.scene()->gameState();
+    return start;
 }
 
 std::optional<std::string> Session::gameHere(std::string_view scene) {

@@ -265,6 +265,7 @@ private:
     // And, where it may not because the other phone is to move, says so.
     bool mayPress(const Button& button);
     void nextPlayer();
+    static std::optional<SavedGame> startOf(const SavedGame& game);
     // This phone's game of a scene, as its save holds it, or none.
     std::optional<std::string> gameHere(std::string_view scene);
     bool takeBack(bool forward);

@@ -58,11 +58,23 @@ std::optional<SavedGame> gameOnShow(play::Session& session) {
     return game;
 }
 
+// Where a script's game starts: a device that ran it up to its load, as a
+// puzzle's link gives it (the same board, the same hidden code).
+struct Start : Device {
+    explicit Start(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines) {
+            runner.runLine(line);
+            if (line.rfind("load ", 0) == 0)
+                break;
+        }
+    }
+};
+
 // Every committed play-through, shared half way and at its end, opens on a
-// second device as the same game: the same fields and the same save. Where
-// nothing is left to chance (the games with undo), the rest of the script
-// then prints there what it prints on the first; elsewhere the draws to come
-// are the second device's own.
+// second device as the same game: the same fields and the same save, or, for
+// a puzzle, its start. Where nothing is left to chance (the games with undo),
+// the rest of the script then prints there what it prints on the first;
+// elsewhere the draws to come are the second device's own.
 TEST(ShareLink, EveryPlayThroughSurvivesShareAndOpenByteForByte) {
     for (const GameEntry& game : gameTable()) {
         if (game.column == MenuColumn::None || !game.share)
@@ -80,6 +92,13 @@ TEST(ShareLink, EveryPlayThroughSurvivesShareAndOpenByteForByte) {
             EXPECT_LE(fragment.size(), play::shortLink) << game.scene;
             Device second;
             EXPECT_EQ(second.run("open " + fragment), "") << game.scene;
+            if (game.shareStart) {
+                Start start(lines);
+                EXPECT_EQ(second.dump(), start.dump()) << game.scene;
+                EXPECT_EQ(gameOnShow(second.runner.session()), gameOnShow(start.runner.session()))
+                    << game.scene;
+                continue;
+            }
             EXPECT_EQ(second.dump(), first.dump()) << game.scene << " after " << cut << " lines";
             EXPECT_EQ(gameOnShow(second.runner.session()), gameOnShow(first.runner.session()))
                 << game.scene;
@@ -247,7 +266,9 @@ TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
                     std::string(game.scene).c_str(), fragment.size());
         Device other;
         EXPECT_EQ(other.run("open " + fragment), "") << game.scene;
-        EXPECT_EQ(other.dump(), device.dump()) << game.scene;
+        EXPECT_EQ(other.dump(), game.shareStart ? Start({"load " + std::string(game.scene)}).dump()
+                                                : device.dump())
+            << game.scene;
     }
 }
 
@@ -287,11 +308,13 @@ TEST(ShareLink, TheRulesPanelsKeyHandsTheFrontEndTheGamesLink) {
         ASSERT_EQ(pressed, "") << game.scene;
         ASSERT_EQ(handed.size(), 1u) << game.scene;
         EXPECT_EQ(first.runner.session().note(), "Enlace copiado");
-        // The game as it stands, its rules open; sending it was no move.
+        // The game as it stands, its rules open, or a puzzle's start;
+        // sending it was no move.
         EXPECT_FALSE(first.runner.session().canRedo()) << game.scene;
         Device second;
         EXPECT_EQ(second.run("open " + handed.front()), "") << game.scene;
-        EXPECT_TRUE(second.dump() == first.dump()) << game.scene;
+        EXPECT_TRUE(second.dump() == (game.shareStart ? Start(lines).dump() : first.dump()))
+            << game.scene;
         Device without;
         halfWay(without);
         EXPECT_NE(without.run("press Compartir").find("error"), std::string::npos) << game.scene;
@@ -383,7 +406,9 @@ TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
 namespace quince::testing {
 namespace {
 
-std::string fragmentShared(Device& device) { return fragmentOf(device.run("share")); }
+std::string fragmentShared(Device& device) {
+    return fragmentOf(device.run("share"));
+}
 
 // A link never costs the game a phone has of its scene: an older position of
 // it opens as such with the game one redo away, another game leaves it one
