@@ -851,6 +851,78 @@ test('a game sent as a link opens in another browser as it was left; a link that
   await second.close();
 });
 
+test('two phones play a round of Tatetí by turns, each move sent to the other as a link', async () => {
+  const errors = [];
+  // A phone of its own: a context, and a clipboard the test reads.
+  const phone = async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.evaluateOnNewDocument(() => {
+      window.sentLinks = [];
+      Object.defineProperty(navigator, 'clipboard', {value: {
+        writeText: (text) => { window.sentLinks.push(text); return Promise.resolve(); }}});
+    });
+    return {context, page};
+  };
+  const tap = async (page, op) => {
+    const key = await button(page, op);
+    await page.mouse.click(key.x, key.y);
+    await settle(page);
+  };
+  const caption = (page, op) => page.evaluate((op) =>
+    (window.quince.layout().find((x) => x.op === op) || {}).caption, op);
+  const lastSent = (page) => page.evaluate(() => window.sentLinks[window.sentLinks.length - 1]);
+  const ready = (page) => page.waitForFunction(() => window.quince && window.quince.ready);
+
+  const a = await phone(), b = await phone();
+  await a.page.goto(base, {waitUntil: 'load'});
+  await ready(a.page);
+  await tap(a.page, 'Tateti');
+  for (let i = 0; i < 6 && await caption(a.page, 'Jugador2') !== 'Dos tel\u00e9fonos'; i++)
+    await tap(a.page, 'Jugador2');
+  assert.equal(await caption(a.page, 'Jugador2'), 'Dos tel\u00e9fonos');
+
+  // Circles on A, crosses on B, until circles line up 3, 5 and 7.
+  const moves = [[a, 5], [b, 1], [a, 3], [b, 2], [a, 7]];
+  let link = null;
+  for (const [turn, cell] of moves) {
+    if (link) {
+      const first = turn.page.url() === 'about:blank';
+      if (first) await turn.page.goto(link, {waitUntil: 'load'});
+      else await turn.page.evaluate((l) => { location.hash = l.split('#')[1]; }, link);
+      await ready(turn.page);
+      await turn.page.waitForFunction(() => location.hash === '', {timeout: 5000});
+      await settle(turn.page);
+      assert.equal(await turn.page.evaluate(() => window.quince.note()), 'Te toca a ti');
+    }
+    const before = (await turn.page.evaluate(() => window.sentLinks)).length;
+    await tap(turn.page, 'circulo' + cell);
+    const after = await turn.page.evaluate(() => window.sentLinks);
+    assert.equal(after.length, before + 1, `the move on ${cell} was not sent`);
+    link = after[after.length - 1];
+    assert.ok(link.startsWith(base.split('#')[0] + '#') && link.length < 400, link);
+    if (cell === 7) break;
+    // The other phone's move does nothing here.
+    const board = await turn.page.evaluate(() => window.quince.dump());
+    await tap(turn.page, 'circulo9');
+    assert.equal(await turn.page.evaluate(() => window.quince.dump()), board);
+    assert.equal(await turn.page.evaluate(() => window.quince.note()), 'Le toca al otro tel\u00e9fono');
+  }
+  await b.page.evaluate((l) => { location.hash = l.split('#')[1]; }, link);
+  await b.page.waitForFunction(() => location.hash === '', {timeout: 5000});
+  await settle(b.page);
+  await new Promise((r) => setTimeout(r, 300));
+  await settle(b.page);
+  await settle(a.page);
+  const won = (page) => page.evaluate(() => JSON.parse(window.quince.dump()).fields['Puntaje[1]'].text);
+  assert.equal(await won(a.page), '1', 'circles did not win on their phone');
+  assert.equal(await won(b.page), '1', 'the winning move did not reach the other phone');
+  assert.deepEqual(errors, []);
+  await a.context.close();
+  await b.context.close();
+});
+
 test('the page sounds as the app does once tapped, and its sound key is kept', async () => {
   const {page, context, errors} = await open();
   const played = () => page.evaluate(() => window.quinceSoundsPlayed || 0);
