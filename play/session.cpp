@@ -191,6 +191,12 @@ std::optional<std::string> Session::shareLink(std::string* why) {
         }
         sent = *start;
     }
+    // A long game goes without what was taken back on the way, where the
+    // moves left still lead to the same end.
+    if (linkOf(sent).size() > shortLink) {
+        if (std::optional<SavedGame> shorter = withoutTakenBack(sent))
+            sent = std::move(*shorter);
+    }
     // Played by turns: on the phone that opens the link, the side that is
     // the other phone here is its own, and the side played here is remote.
     if (computer_.anyRemote()) {
@@ -268,6 +274,50 @@ std::optional<SavedGame> Session::startOf(const SavedGame& game) {
     start.entries.resize(1);
     start.state = scratch.scene()->gameState();
     return start;
+}
+
+// The moves that stand, as if none had been taken back: a move undone goes
+// with everything after it until the undo, and comes back with a redo. Kept
+// only when it plays again, on a host of its own, to the same end.
+std::optional<SavedGame> Session::withoutTakenBack(const SavedGame& game) {
+    SavedGame net = game;
+    net.entries.clear();
+    std::vector<std::vector<Entry>> takenBack; // the latest last
+    for (const Entry& e : game.entries) {
+        if (e.kind == Entry::Kind::Undo) {
+            for (std::uint32_t k = 0; k < e.count; ++k) {
+                const auto step = std::find_if(net.entries.rbegin(), net.entries.rend(),
+                                               [](const Entry& x) { return x.step; });
+                if (step == net.entries.rend())
+                    return std::nullopt; // back past this visit: the game "Nueva" replaced
+                const auto from = std::prev(step.base());
+                takenBack.emplace_back(from, net.entries.end());
+                net.entries.erase(from, net.entries.end());
+            }
+        } else if (e.kind == Entry::Kind::Redo) {
+            for (std::uint32_t k = 0; k < e.count; ++k) {
+                if (takenBack.empty())
+                    return std::nullopt;
+                net.entries.insert(net.entries.end(), takenBack.back().begin(),
+                                   takenBack.back().end());
+                takenBack.pop_back();
+            }
+        } else {
+            if (e.step)
+                takenBack.clear(); // a new move leaves behind what redo would have put forward
+            net.entries.push_back(e);
+        }
+    }
+    if (net.entries.size() == game.entries.size() || net.entries.empty())
+        return std::nullopt;
+    SimulatedPlatform platform;
+    Host scratch(platform, sceneTable());
+    scratch.gameClock().play(net.entries.front().reads);
+    scratch.loadScene(net.scene);
+    std::string why;
+    if (!replay(scratch, net, nullptr, why))
+        return std::nullopt;
+    return net;
 }
 
 std::optional<std::string> Session::gameHere(std::string_view scene) {

@@ -266,6 +266,7 @@ private:
     bool mayPress(const Button& button);
     void nextPlayer();
     static std::optional<SavedGame> startOf(const SavedGame& game);
+    static std::optional<SavedGame> withoutTakenBack(const SavedGame& game);
     // This phone's game of a scene, as its save holds it, or none.
     std::optional<std::string> gameHere(std::string_view scene);
     bool takeBack(bool forward);

@@ -231,6 +231,29 @@ TEST(ShareLink, TheGameWithHiddenBombsIsNeitherSentNorOpened) {
     EXPECT_EQ(second.scene(), "Intro");
 }
 
+// Presses at random of a game's own keys, not its ways out, its rules or a
+// hint, with a frame after each.
+void playAtRandom(Device& device, std::string_view scene, int presses) {
+    device.run("load " + std::string(scene));
+    std::uint32_t seed = 12345;
+    for (int step = 0; step < presses && device.scene() == scene; ++step) {
+        std::vector<std::string> operations;
+        forEachElement(device.host.scene()->root(), [&](const DisplayObject& e) {
+            if (e.kind() != ElementKind::Button || !e.visible())
+                return;
+            const std::string& op = static_cast<const Button&>(e).operation();
+            if (!op.empty() && !CambioEscena::knows(op) && op != play::Session::rulesOperation &&
+                op != play::Session::hintOperation)
+                operations.push_back(op);
+        });
+        if (operations.empty())
+            break;
+        seed = seed * 1664525u + 1013904223u;
+        device.run("press " + operations[(seed >> 8) % operations.size()]);
+        device.run("frame");
+    }
+}
+
 // Every game fits a chat app's link whole, however it went: 150 random
 // presses of each, a long game of any of them, played to its end and beyond.
 TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
@@ -238,25 +261,7 @@ TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
         if (game.column == MenuColumn::None || !game.share)
             continue;
         Device device;
-        device.run("load " + std::string(game.scene));
-        std::uint32_t seed = 12345;
-        for (int step = 0; step < 150 && device.scene() == game.scene; ++step) {
-            // Moves of the game, not the ways out of it, its rules or a hint.
-            std::vector<std::string> operations;
-            forEachElement(device.host.scene()->root(), [&](const DisplayObject& e) {
-                if (e.kind() != ElementKind::Button || !e.visible())
-                    return;
-                const std::string& op = static_cast<const Button&>(e).operation();
-                if (!op.empty() && !CambioEscena::knows(op) &&
-                    op != play::Session::rulesOperation && op != play::Session::hintOperation)
-                    operations.push_back(op);
-            });
-            if (operations.empty())
-                break;
-            seed = seed * 1664525u + 1013904223u;
-            device.run("press " + operations[(seed >> 8) % operations.size()]);
-            device.run("frame");
-        }
+        playAtRandom(device, game.scene, 150);
         if (device.scene() != game.scene)
             continue;
         const std::string fragment = fragmentOf(device.run("share"));
@@ -458,6 +463,42 @@ TEST(ShareLink, ALinkKeepsTheGameThisPhoneHad) {
         EXPECT_EQ(a.run("undo"), "");
         EXPECT_NE(a.run("undo"), "") << "past the link's own history lies nothing to lose";
     }
+}
+
+} // namespace
+} // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// A long game goes without what was taken back on the way, and still opens
+// where it stands; a long game with nothing taken back goes whole.
+TEST(ShareLink, ALongGameGoesWithoutWhatWasTakenBack) {
+    Device a;
+    a.run("load Tateti");
+    for (int i = 0; i < 300; ++i) {
+        a.run("press circulo" + std::to_string(1 + i % 9));
+        a.run("frame");
+        a.run("undo");
+    }
+    for (const char* line : {"press circulo5", "frame", "press circulo1", "frame"})
+        a.run(line);
+    const std::string fragment = fragmentShared(a);
+    EXPECT_LE(fragment.size(), play::shortLink);
+    Device b;
+    EXPECT_EQ(b.run("open " + fragment), "");
+    EXPECT_EQ(b.dump(), a.dump());
+    EXPECT_EQ(b.run("undo"), "");
+    EXPECT_EQ(b.run("undo"), "");
+    EXPECT_TRUE(b.run("undo").find("error") != std::string::npos);
+
+    Device c;
+    playAtRandom(c, "MayorMenor", 400);
+    const std::string whole = fragmentShared(c);
+    EXPECT_GT(whole.size(), play::shortLink) << "pick a longer game";
+    Device d;
+    EXPECT_EQ(d.run("open " + whole), "");
+    EXPECT_EQ(d.dump(), c.dump());
 }
 
 } // namespace
