@@ -27,39 +27,34 @@ else
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" -DQUINCE_WERROR=ON \
     -DQUINCE_FUZZ=ON -DQUINCE_SANITIZE=ON -DQUINCE_FRONTEND=OFF -DQUINCE_TESTS=OFF -DQUINCE_BENCH=OFF >/dev/null
   cmake --build build-fuzz --target script_fuzzer save_fuzzer link_fuzzer
-  corpus=$(mktemp -d)
-  cp tests/scripts/*.qs "$corpus"/
-  if ! build-fuzz/tests/fuzz/script_fuzzer -max_total_time="$QUINCE_FUZZ_SECONDS" -timeout=10 \
-    -dict=tests/fuzz/script.dict -artifact_prefix=build-fuzz/ "$corpus" >build-fuzz/fuzz.log 2>&1; then
-    tail -n 40 build-fuzz/fuzz.log
-    echo "The input that failed is in build-fuzz/ (crash-*, timeout-*): run it with quince-script."
-    exit 1
-  fi
-  # Its last status line: edges (cov) and features (ft) reached, inputs a second.
-  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/fuzz.log || tail -n 1 build-fuzz/fuzz.log
-  rm -rf "$corpus"
+  # One fuzzer for SECONDS from a corpus of real inputs; a failure shows the
+  # end of its log and where the input that failed is.
+  fuzz() { # NAME SECONDS PREFIX CORPUS_FILES... -- EXTRA_OPTIONS... -- WHAT_TO_DO
+    local name=$1 seconds=$2 prefix=$3 corpus
+    shift 3
+    corpus=$(mktemp -d)
+    while [ "$1" != -- ]; do cp "$1" "$corpus"/; shift; done
+    shift
+    local extra=()
+    while [ "$1" != -- ]; do extra+=("$1"); shift; done
+    shift
+    if ! "build-fuzz/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 "${extra[@]}" \
+      -artifact_prefix="build-fuzz/$prefix" "$corpus" >"build-fuzz/$name.log" 2>&1; then
+      tail -n 40 "build-fuzz/$name.log"
+      echo "The input that failed is in build-fuzz/ (${prefix}crash-*, ${prefix}timeout-*): $1."
+      exit 1
+    fi
+    # Its last status line: edges (cov) and features (ft) reached, inputs a second.
+    grep -E '^#[0-9]+[[:space:]]+DONE' "build-fuzz/$name.log" || tail -n 1 "build-fuzz/$name.log"
+    rm -rf "$corpus"
+  }
+  third=$(( (QUINCE_FUZZ_SECONDS + 2) / 3 ))
+  fuzz script_fuzzer "$QUINCE_FUZZ_SECONDS" "" tests/scripts/*.qs -- -dict=tests/fuzz/script.dict -- \
+    "run it with quince-script"
   # Saved games as the app reads them back, from a few real saves.
-  corpus=$(mktemp -d)
-  cp tests/fuzz/saves/* "$corpus"/
-  if ! build-fuzz/tests/fuzz/save_fuzzer -max_total_time="$(( (QUINCE_FUZZ_SECONDS + 2) / 3 ))" \
-    -timeout=10 -artifact_prefix=build-fuzz/save- "$corpus" >build-fuzz/save-fuzz.log 2>&1; then
-    tail -n 40 build-fuzz/save-fuzz.log
-    echo "The saved game that failed is in build-fuzz/ (save-crash-*): restore it with quince-script."
-    exit 1
-  fi
-  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/save-fuzz.log || tail -n 1 build-fuzz/save-fuzz.log
-  rm -rf "$corpus"
+  fuzz save_fuzzer "$third" save- tests/fuzz/saves/* -- -- "restore it with quince-script"
   # Links' fragments as a page or the app is handed them, from a few real ones.
-  corpus=$(mktemp -d)
-  cp tests/fuzz/links/* "$corpus"/
-  if ! build-fuzz/tests/fuzz/link_fuzzer -max_total_time="$(( (QUINCE_FUZZ_SECONDS + 2) / 3 ))" \
-    -timeout=10 -artifact_prefix=build-fuzz/link- "$corpus" >build-fuzz/link-fuzz.log 2>&1; then
-    tail -n 40 build-fuzz/link-fuzz.log
-    echo "The link that failed is in build-fuzz/ (link-crash-*): open it with quince-script."
-    exit 1
-  fi
-  grep -E '^#[0-9]+[[:space:]]+DONE' build-fuzz/link-fuzz.log || tail -n 1 build-fuzz/link-fuzz.log
-  rm -rf "$corpus"
+  fuzz link_fuzzer "$third" link- tests/fuzz/links/* -- -- "open it with quince-script"
 fi
 
 echo "== the same under the sanitizers"
