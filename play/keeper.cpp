@@ -339,6 +339,13 @@ std::optional<SavedGame> Keeper::take(std::string_view scene) {
     return saved;
 }
 
+void Keeper::mayReplace(std::string_view scene) {
+    if (!storage_)
+        return;
+    if (const std::optional<std::string> text = storage_->read(saveName(scene)))
+        takenTexts_.insert(hashOf(*text));
+}
+
 void Keeper::refuse(const SavedGame& saved, std::string_view why) {
     recording_ = false;
     // Only the stored save that was tried goes aside: not this session's game

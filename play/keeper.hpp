@@ -53,6 +53,9 @@ public:
     // (the game a new one replaced, a script's file) is what is on show now,
     // and is written at the next chance.
     void adopt(const Scene& scene, const SavedGame& saved, bool fromStorage);
+    // The player opened another game of `scene` over the one stored (a link):
+    // this session may write over that save, once the game it opened changes.
+    void mayReplace(std::string_view scene);
 
     // An input changed the game to `after`; the frames that follow it are
     // kept until one changes nothing, so that whatever a game remembers from

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -208,23 +209,33 @@ std::optional<std::string> Session::shareLink(std::string* why) {
 
 void Session::shareGame() {
     const std::optional<std::string> link = shareLink();
-    const std::string said = link ? sharer_(*link) : std::string();
+    const std::string said = link ? sharer_(*link) : std::string(cannotShare);
     if (!said.empty())
         showNote(said, noteMs);
 }
 
+void Session::tell(std::string_view text) {
+    showNote(text, noteMs);
+}
+
 bool Session::openLink(std::string_view fragment, std::string* why) {
-    const std::optional<SavedGame> game = gameOfLink(fragment, why);
+    std::optional<SavedGame> game = gameOfLink(fragment, why);
+    if (game) {
+        // What a save of it must be, for a scene there is, before anything
+        // here changes.
+        game = Keeper::read(writeSave(*game), why);
+    }
     if (!game)
         return false;
     const GameEntry* row = findScene(game->scene);
-    if (row && !row->share) {
+    if (!row->share) {
         if (why)
             *why = "this game is not shared: its link would tell what one side hides";
         return false;
     }
-    // The game this phone has of that scene is not lost to a link: where
-    // moves may be taken back, it stays one undo away, or, when the link is
+    // The game this phone has of that scene is not lost to a link. Its save
+    // stays until the link's game changes, as a new game's does; where moves
+    // may be taken back it is one undo away meanwhile, or, when the link is
     // an older position of it (sent before the moves made since), one redo.
     // A link that goes on from it needs nothing kept.
     const std::optional<SavedGame> here = [&]() -> std::optional<SavedGame> {
@@ -235,22 +246,38 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
         return start.size() <= whole.size() &&
                std::equal(start.begin(), start.end(), whole.begin());
     };
+    const bool goesOn = here && startsWith(game->entries, here->entries);
     const bool older = here && game->entries.size() < here->entries.size() &&
                        startsWith(here->entries, game->entries);
-    const bool kept = here && row && row->undo && !startsWith(game->entries, here->entries);
+    const bool replaces = here && !goesOn;
+    const bool kept = replaces && row->undo;
+    const auto other = std::make_pair(otherGame_, otherIsNewer_);
     if (kept) {
         otherGame_ = writeSave(*here);
         otherIsNewer_ = older;
         swapping_ = true;
     }
-    if (resumeFrom(writeSave(*game), why)) {
+    if (replaces)
+        keeper_.mayReplace(game->scene);
+    // Written at once where nothing is replaced; else at the first change.
+    // Whose save it was is the sender's business: a link refused here never
+    // sets a stored save aside for it.
+    game->visit = 0;
+    startResume(std::move(*game), replaces);
+    followScene();
+    if (resumeProblem_.empty()) {
         if (older && kept)
             showNote(olderLink, noteMs);
+        else if (replaces && !kept)
+            showNote(earlierKept, noteMs);
         else if (computer_.anyRemote())
             showNote(remotesTurn() ? otherPhonesTurn : yourTurn, noteMs);
         dimControls();
         return true;
     }
+    if (why)
+        *why = resumeProblem_;
+    std::tie(otherGame_, otherIsNewer_) = other;
     swapping_ = false;
     // Not the game it says it is: the fresh game of its scene would look
     // like the friend's, so the menu opens instead, and says why.

@@ -139,6 +139,13 @@ public:
     static constexpr std::string_view otherPhonesTurn = "Le toca al otro tel\u00e9fono";
     // The side to move is played on the other phone.
     bool remotesTurn() const;
+    // A link opened over another game of its scene, where moves are not
+    // taken back: that game's save stays until this one changes.
+    static constexpr std::string_view earlierKept =
+        "Tu partida de antes sigue guardada hasta que juegues";
+    static constexpr std::string_view cannotShare = "No se pudo compartir la partida";
+    // A note from the front end (how sending a link went, once it knows).
+    void tell(std::string_view text);
     // A link of a position this phone's game has gone on from since.
     static constexpr std::string_view olderLink =
         "Enlace de una jugada anterior: \u21b7 vuelve a la \u00faltima";

@@ -355,6 +355,15 @@ std::optional<SavedGame> gameOfLink(std::string_view fragment, std::string* why)
         fail(why, "the link has bytes past its game");
         return std::nullopt;
     }
+    // And what it holds is a save the reader takes: the load first, the
+    // counts and clock readings within a save's caps, who plays one of the
+    // players there are.
+    std::string whyNot;
+    if (!readSave(writeSave(game), &whyNot)) {
+        if (why)
+            *why = "the link is no saved game: " + whyNot;
+        return std::nullopt;
+    }
     return game;
 }
 

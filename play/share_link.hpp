@@ -28,8 +28,10 @@ inline constexpr std::size_t maxLink = 16 * 1024;
 // The fragment, without the '#', in base64url without padding.
 std::string linkOf(const SavedGame& game);
 // The game of a fragment (with or without its '#'), or none with the reason:
-// not base64url, cut short or changed (its checksum), another format, a count
-// past the caps of a save, anything left over.
+// not base64url, cut short or changed (its checksum), another format,
+// anything left over, or a game no save could hold (past a save's caps, no
+// load first, a player there is not). Whether the rules reach it is known
+// once it is played again.
 std::optional<SavedGame> gameOfLink(std::string_view fragment, std::string* why = nullptr);
 
 } // namespace quince::play

@@ -8,12 +8,14 @@
 #include "play/save_file.hpp"
 #include "play/session.hpp"
 #include "play/share_link.hpp"
+#include "play/storage.hpp"
 #include "script/script.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,20 +111,21 @@ TEST(ShareLink, EveryPlayThroughSurvivesShareAndOpenByteForByte) {
     }
 }
 
-// What is packed comes back exactly, at the edges of every number it holds.
+// What is packed comes back exactly, at the edges of what a save may hold;
+// past them a link is no game, however well it is packed.
 TEST(ShareLink, WhatIsPackedIsUnpackedExactly) {
     SavedGame game;
     game.scene = "Numero4";
     game.visit = 0xfedcba9876543210u;
-    game.players = {INT32_MIN, INT32_MAX};
+    game.players = {play::remotePlayer, 3};
     game.entries = {
-        {Entry::Kind::Load, false, "", 0, {{0, 1}, {LLONG_MAX, 4096}, {LLONG_MIN, 1}}},
-        {Entry::Kind::Type, true, std::string("\0\xff\xc3\xb1#%", 6), 0, {{-5, UINT32_MAX}}},
+        {Entry::Kind::Load, false, "", 0, {{0, 1}, {1'000'000'000'000'000, 65'536}, {-5, 1}}},
+        {Entry::Kind::Type, true, "\xc3\xb1#%\\\n", 0, {{-5, 2}}},
         {Entry::Kind::Press, true, "Generar", 0, {}},
         {Entry::Kind::Erase, false, "", 0, {}},
         {Entry::Kind::Field, true, "", 0, {}},
         {Entry::Kind::Frame, false, "", 0, {{7, 3}}},
-        {Entry::Kind::Undo, false, "", UINT32_MAX, {}},
+        {Entry::Kind::Undo, false, "", 1'000'000, {}},
         {Entry::Kind::Redo, false, "", 1, {}},
         {Entry::Kind::Press, true, "Generar", 0, {{7, 1}}},
     };
@@ -135,7 +138,21 @@ TEST(ShareLink, WhatIsPackedIsUnpackedExactly) {
     EXPECT_EQ(play::gameOfLink("#" + link, &why), game) << why;
     // Nothing of what it says is read off it: not a press, not a code typed.
     EXPECT_EQ(link.find("R2VuZXJhcg"), std::string::npos); // "Generar" in plain base64
-    EXPECT_EQ(play::gameOfLink(play::linkOf(SavedGame{})), SavedGame{});
+    const std::vector<std::pair<const char*, void (*)(SavedGame&)>> pastTheCaps{
+        {"no entries", [](SavedGame& g) { g.entries.clear(); }},
+        {"no load first", [](SavedGame& g) { g.entries.erase(g.entries.begin()); }},
+        {"a player there is not", [](SavedGame& g) { g.players[0] = -2; }},
+        {"a run longer than the clock gives",
+         [](SavedGame& g) { g.entries[1].reads[0].count = 65'537; }},
+        {"an undo past its cap", [](SavedGame& g) { g.entries[6].count = 1'000'001; }},
+    };
+    for (const auto& [what, change] : pastTheCaps) {
+        SavedGame g = game;
+        change(g);
+        why.clear();
+        EXPECT_FALSE(play::gameOfLink(play::linkOf(g), &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+    }
 }
 
 // A link that is no game is refused with its reason, and nothing changes;
@@ -181,7 +198,9 @@ TEST(ShareLink, MalformedAndForgedLinksAreRefused) {
         EXPECT_EQ(second.dump(), before) << what;
     }
 
-    // Well formed, packed as a real link is, but not a game the rules reach.
+    // Well formed and packed as a real link is, but no save of a game there
+    // is (refused with nothing changed), or not a game the rules reach
+    // (refused on its replay, which opens the menu saying so).
     std::vector<std::pair<std::string, SavedGame>> forged;
     {
         SavedGame g = game;
@@ -206,11 +225,20 @@ TEST(ShareLink, MalformedAndForgedLinksAreRefused) {
     for (const auto& [what, g] : forged) {
         Device other;
         other.run("load Luces");
+        const std::string before = other.dump();
+        const bool isASave = play::readSave(play::writeSave(g)) && findScene(g.scene);
         std::string why;
         EXPECT_FALSE(other.runner.session().openLink(play::linkOf(g), &why)) << what;
         EXPECT_FALSE(why.empty()) << what;
+        if (!isASave) {
+            EXPECT_EQ(other.dump(), before) << what;
+            EXPECT_FALSE(other.runner.session().canRedo() || other.runner.session().canUndo())
+                << what;
+            continue;
+        }
         EXPECT_EQ(other.scene(), "Intro") << what;
         EXPECT_EQ(other.runner.session().note(), play::Session::badLink) << what;
+        EXPECT_FALSE(other.runner.session().canRedo()) << what;
     }
 }
 
@@ -233,9 +261,10 @@ TEST(ShareLink, TheGameWithHiddenBombsIsNeitherSentNorOpened) {
 
 // Presses at random of a game's own keys, not its ways out, its rules or a
 // hint, with a frame after each.
-void playAtRandom(Device& device, std::string_view scene, int presses) {
-    device.run("load " + std::string(scene));
-    std::uint32_t seed = 12345;
+template <class Phone>
+void playAtRandom(Phone& device, std::string_view scene, int presses, std::uint32_t seed = 12345) {
+    if (device.scene() != scene)
+        device.run("load " + std::string(scene));
     for (int step = 0; step < presses && device.scene() == scene; ++step) {
         std::vector<std::string> operations;
         forEachElement(device.host.scene()->root(), [&](const DisplayObject& e) {
@@ -499,6 +528,76 @@ TEST(ShareLink, ALongGameGoesWithoutWhatWasTakenBack) {
     Device d;
     EXPECT_EQ(d.run("open " + whole), "");
     EXPECT_EQ(d.dump(), c.dump());
+}
+
+} // namespace
+} // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// A phone that keeps its games in a folder, as the app does.
+struct KeepingPhone {
+    explicit KeepingPhone(const std::filesystem::path& folder)
+        : host(platform, sceneTable()), storage(folder),
+          session((host.load("Intro"), host), platform, &storage),
+          runner(session, &platform.clock, platform.opened, out) {}
+    std::string run(const std::string& line) {
+        out.str("");
+        runner.runLine(line);
+        return out.str();
+    }
+    std::string scene() const { return host.scene() ? host.scene()->name() : ""; }
+    std::optional<std::string> stored(std::string_view scene) {
+        return storage.read(play::Session::saveName(scene));
+    }
+    SimulatedPlatform platform;
+    Host host;
+    play::FolderStorage storage;
+    play::Session session;
+    std::ostringstream out;
+    ScriptRunner runner;
+};
+
+// Opened over a game this phone keeps, a link's game takes its save only
+// once it is played: left before that, the menu goes on with the old game.
+// Where moves are taken back, the old game is one undo away meanwhile.
+TEST(ShareLink, ALinkTakesTheSaveOfAKeptGameOnlyOnceItIsPlayed) {
+    const auto folder = std::filesystem::temp_directory_path() / "quince-share-link-test";
+    for (const std::string scene : {"MasMenos", "Tateti"}) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        Device friendPhone;
+        playAtRandom(friendPhone, scene, 3, 777);
+        const std::string link = fragmentShared(friendPhone);
+        {
+            KeepingPhone mine(folder);
+            playAtRandom(mine, scene, 5);
+            mine.run("frame");
+            const std::optional<std::string> kept = mine.stored(scene);
+            ASSERT_TRUE(kept) << scene;
+            EXPECT_EQ(mine.run("open " + link), "") << scene;
+            EXPECT_EQ(mine.run("frame 3"), "");
+            EXPECT_EQ(mine.stored(scene), kept) << scene << ": the link took the save unplayed";
+            if (scene == "Tateti") {
+                EXPECT_TRUE(mine.session.canUndo());
+            } else {
+                EXPECT_EQ(mine.session.note(), play::Session::earlierKept);
+            }
+            mine.run("load Intro");
+            EXPECT_EQ(mine.stored(scene), kept) << scene;
+        }
+        {
+            KeepingPhone again(folder);
+            const std::optional<std::string> kept = again.stored(scene);
+            EXPECT_EQ(again.run("open " + link), "");
+            playAtRandom(again, scene, 1);
+            again.run("frame");
+            EXPECT_NE(again.stored(scene), kept)
+                << scene << ": the link's game, played, was not kept";
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
