@@ -55,7 +55,7 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         int status;
         const char* message;
     };
-    const std::array<Case, 13> cases{{
+    const std::array<Case, 16> cases{{
         {"--scene Nada", 2, "there is no scene named \"Nada\""},
         {"--renderer vulkan", 2, "--renderer takes auto, software or gpu"},
         {"--scene", 2, "--scene needs a value"},
@@ -71,6 +71,10 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         {"--help=yes", 2, "--help takes no value"},
         {"Tateti", 2, "unexpected argument Tateti"},
         {"-- --scene Tateti", 2, "unexpected argument --scene"},
+        // The address a link is copied after reaches a friend's browser.
+        {"--share-address javascript:alert", 2, "--share-address takes an http or https address"},
+        {"--share-address 'https://a.es/\"onload'", 2, "--share-address takes an http"},
+        {"'quince:AAAA' 'quince:BBBB'", 2, "unexpected argument quince:BBBB"},
     }};
     for (const auto& c : cases) {
         const Outcome outcome = quince(c.arguments);
@@ -98,6 +102,32 @@ TEST(AppCommandLine, ValuesAfterAnEqualsSignAndAClosingDoubleDashAreUnderstood) 
     EXPECT_TRUE(contents(joined) == contents(spaced)) << "--scene=Tateti did not open Tateti";
     EXPECT_TRUE(contents(joined) != contents(menu)) << "--scene=Tateti opened the menu";
     for (const auto& path : {spaced, joined, menu})
+        std::remove(path.c_str());
+}
+
+// A link given to the app opens its game, after "--" too, as a desktop hands
+// it on; one that is no game opens the menu, fails the run and says why.
+TEST(AppCommandLine, ALinkOpensItsGameAndOneThatIsNoneSaysSo) {
+    std::ifstream file(QUINCE_SOURCE_DIR "/tests/fuzz/links/tateti.txt");
+    std::string fragment;
+    std::getline(file, fragment);
+    ASSERT_FALSE(fragment.empty());
+    const std::string byAddress = tempPng("address"), byScheme = tempPng("scheme"),
+                      bad = tempPng("bad"), menu = tempPng("menu"), fresh = tempPng("fresh");
+    const Outcome a =
+        quince("--screenshot " + byAddress + " 'https://quince.es/juego/#" + fragment + "'");
+    const Outcome b = quince("--screenshot " + byScheme + " -- 'quince:" + fragment + "'");
+    const Outcome c = quince("--screenshot " + bad + " quince:AAAA");
+    const Outcome d = quince("--screenshot " + menu);
+    const Outcome e = quince("--screenshot " + fresh + " --scene Tateti");
+    EXPECT_EQ(a.status, 0) << a.output;
+    EXPECT_EQ(b.status, 0) << b.output;
+    EXPECT_TRUE(contents(byAddress) == contents(byScheme));
+    EXPECT_TRUE(contents(byAddress) != contents(fresh)) << "the link opened a fresh game";
+    EXPECT_EQ(c.status, 1) << c.output;
+    EXPECT_NE(c.output.find("the link is not a game"), std::string::npos) << c.output;
+    EXPECT_TRUE(contents(bad) != contents(menu)) << "the menu does not say the link is none";
+    for (const auto& path : {byAddress, byScheme, bad, menu, fresh})
         std::remove(path.c_str());
 }
 

@@ -75,7 +75,7 @@ Quince: fifteen small games behind one menu.
   --help              this text
 
 A value may also follow its option after "=" (--scene=Tateti); no value may be
-empty. "--" ends the options, and the app takes no other arguments than a link.
+empty. "--" ends the options; the app takes no other argument than a link.
 Exit status: 0 when all went well, 1 when the window, the screenshot or a
 script line failed, 2 for a mistake on the command line or a script that
 cannot be read.
@@ -137,6 +137,12 @@ int parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") {
+            // What a desktop's launcher hands on after it: a link, never an option.
+            const auto fragment = i + 1 < argc ? linkFragment(argv[i + 1]) : std::nullopt;
+            if (fragment && !fragment->empty() && options.link.empty() && i + 2 == argc) {
+                options.link = *fragment;
+                break;
+            }
             if (i + 1 < argc)
                 return mistake("unexpected argument " + printable(argv[i + 1]));
             break;
@@ -255,6 +261,15 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     play::Session& session = scriptless.session();
     // The picture shows the key that sends a game, as the window has it.
     session.setSharer([](const std::string&) { return std::string(); });
+    // A link is opened first, as the window opens it; the script goes on from it.
+    if (!options.link.empty()) {
+        std::string why;
+        if (!session.openLink(options.link, &why)) {
+            std::fprintf(stderr, "quince: the link is not a game: %s\n", why.c_str());
+            session.showBadLink();
+            status = 1;
+        }
+    }
     if (!options.script.empty()) {
         std::ifstream file(options.script);
         if (!file) {
@@ -263,7 +278,7 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
             return 2;
         }
         ScriptRunner runner(session, &platform.clock, platform.opened, std::cout);
-        status = runner.run(file) > 0 ? 1 : 0;
+        status = runner.run(file) > 0 ? 1 : status;
         // A stream that failed rather than ended (a folder, an I/O error part
         // way through) has not run the whole script: no picture of that.
         if (runner.readFailed()) {
