@@ -245,19 +245,27 @@ mergeInto(LibraryManager.library, {
 
   quince_share_link: function (fragment) {
     const link = location.href.split('#')[0] + '#' + UTF8ToString(fragment);
-    try {
-      if (navigator.share) {
-        navigator.share({title: 'Quince', url: link}).catch(() => {});
-        return 1;
-      }
-      if (navigator.clipboard && navigator.clipboard.writeText) {
-        navigator.clipboard.writeText(link).catch(() => {});
-        return 2;
-      }
-    } catch (e) {}
-    // Where the page may do neither, the link is where the player can copy it.
-    history.replaceState(history.state, '', link);
-    return 3;
+    // How it went is known only once the browser says: the note comes then.
+    const tell = (text) => { if (window.quinceTell) window.quinceTell(text); };
+    const inAddressBar = () => {
+      // Put there to be copied, not to be opened again on a reload.
+      try { sessionStorage.setItem('quince/own-link', link.split('#')[1]); } catch (e) {}
+      history.replaceState(history.state, '', link);
+      tell('El enlace est\u00e1 en la barra de direcciones');
+    };
+    const copy = () => {
+      if (navigator.clipboard && navigator.clipboard.writeText)
+        navigator.clipboard.writeText(link).then(() => tell('Enlace copiado'), inAddressBar);
+      else inAddressBar();
+    };
+    if (navigator.share) {
+      // A share sheet the player closed is their choice; one that could not open is not.
+      navigator.share({title: 'Quince', url: link})
+        .catch((e) => { if (!e || e.name !== 'AbortError') copy(); });
+      return 1;
+    }
+    copy();
+    return 2;
   },
 
   // A menu looks at the start of every game's save: no more of it crosses

@@ -198,6 +198,7 @@ public:
     }
     std::string note() const { return session_->note(); }
     int backSteps() const { return session_->backSteps(); }
+    void tell(const std::string& text) { session_->tell(text); }
     bool openLink(const std::string& fragment) {
         std::string why;
         if (session_->openLink(fragment, &why))
@@ -411,16 +412,10 @@ private:
             worker_ = worker.get();
             session_->setSearchRunner(std::move(worker));
         }
-        // The share sheet says for itself that it opened.
+        // The browser says later how it went, and the page's note with it.
         session_->setSharer([](const std::string& fragment) -> std::string {
-            switch (quince_share_link(fragment.c_str())) {
-            case 2:
-                return "Enlace copiado";
-            case 3:
-                return "El enlace est\u00e1 en la barra de direcciones";
-            default:
-                return "";
-            }
+            quince_share_link(fragment.c_str());
+            return "";
         });
         session_->setReducedMotion(reducedMotion_);
         session_->setHidden(hidden_);
@@ -548,6 +543,9 @@ EMSCRIPTEN_KEEPALIVE void quince_reduce_motion(int on) {
 // menu, saying so. 1 when it opened.
 EMSCRIPTEN_KEEPALIVE int quince_open_link(const char* fragment) {
     return page().openLink(fragment) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE void quince_tell(const char* text) {
+    page().tell(text);
 }
 EMSCRIPTEN_KEEPALIVE int quince_back_steps() {
     return page().backSteps();

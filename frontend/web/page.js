@@ -507,6 +507,7 @@
       api.activate = (op) => M.ccall('quince_activate', 'number', ['string'], [op]);
       api.storageChanged = (key) => M.ccall('quince_storage_changed', null, ['string'], [key]);
       api.openLink = (fragment) => M.ccall('quince_open_link', 'number', ['string'], [fragment]);
+      api.tell = (text) => M.ccall('quince_tell', null, ['string'], [text]);
       moduleReady = true;
       start();
     },
@@ -609,10 +610,27 @@
     const fragment = location.hash.slice(1);
     if (!fragment) return false;
     history.replaceState(history.state, '', location.pathname + location.search);
-    api.openLink(fragment);
+    // A link this page put in the address bar for the player to copy is its
+    // own game, which its save already holds.
+    let own = null;
+    try {
+      own = sessionStorage.getItem('quince/own-link');
+      sessionStorage.removeItem('quince/own-link');
+    } catch (e) {}
+    if (fragment === own) return false;
+    // Past what any game's link holds, it is not even handed over: the
+    // module's stack takes a text four bytes a letter.
+    api.openLink(fragment.length > 16384 ? '' : fragment);
     forceDraw = true;
     return true;
   }
+  // How sending a link went, once the browser says.
+  window.quinceTell = (text) => {
+    if (!ready) return;
+    api.tell(text);
+    forceDraw = true;
+    wake();
+  };
   window.addEventListener('hashchange', () => {
     if (ready && openLinked()) wake();
   });

@@ -851,6 +851,35 @@ test('a game sent as a link opens in another browser as it was left; a link that
   await second.close();
 });
 
+test('a link that cannot be copied goes to the address bar, and a reload goes on with the game', async () => {
+  const {page, context, errors} = await open();
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new Error('no permission'));
+  });
+  for (const op of ['Tateti', 'circulo5', 'Informacion', 'Compartir']) {
+    const key = await button(page, op);
+    await page.mouse.click(key.x, key.y);
+    await settle(page);
+  }
+  await page.waitForFunction(() => window.quince.note() === 'El enlace est\u00e1 en la barra de direcciones',
+    {timeout: 5000});
+  assert.ok((await page.evaluate(() => location.hash)).length > 20, 'the link is not in the address bar');
+  // A move after it, then a reload: the game as it is now, not the link's.
+  await page.evaluate(() => { window.quince.press('Informacion'); window.quince.press('circulo1'); window.quince.frame(); });
+  await new Promise((r) => setTimeout(r, 200));
+  const now = await page.evaluate(() => window.quince.dump());
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready);
+  await settle(page);
+  assert.equal(await page.evaluate(() => window.quince.dump()), now, 'a reload opened the link over the game');
+  // A fragment past any game's length is refused without reaching the module.
+  await page.evaluate(() => { location.hash = 'A'.repeat(2000000); });
+  await page.waitForFunction(() => window.quince.scene() === 'Intro', {timeout: 5000});
+  assert.equal(await page.evaluate(() => window.quince.note()), 'Este enlace no es una partida v\u00e1lida');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('two phones play a round of Tatetí by turns, each move sent to the other as a link', async () => {
   const errors = [];
   // A phone of its own: a context, and a clipboard the test reads.
