@@ -82,6 +82,16 @@ struct Outcome {
     bool exploded = false; // it ended with a bomb going off
 };
 
+// What a one-player game's end scored, for the player's records: whether it
+// was won (solved, found, all opened) and the game's own figure (presses,
+// pegs left, tries, a run, throws), better when lower or when higher.
+struct Score {
+    bool won = false;
+    std::optional<std::int64_t> figure;
+    bool lowerIsBetter = true;
+    bool centre = false; // the pegs: the last one in the middle
+};
+
 // What a hint offers the player: the press to make (none when no press is
 // due), the text to type first where the game takes text, and whether the
 // puzzle can still be finished at all. `note` is shown beside it ("7 de 9").
@@ -110,6 +120,10 @@ public:
     virtual bool isMove(std::string_view operation) const = 0;
 
     virtual Outcome outcome(const Game& game) const = 0;
+
+    // What a one-player game that is over scored. By default: won when its
+    // one side won, with no figure of its own.
+    virtual Score score(const Game& game) const { return {outcome(game).winner == 1, {}}; }
 
     // The marks of the line that won the round on show, from one end of the
     // line to the other, while its end shows; none where the game has no

@@ -23,8 +23,65 @@ Session::Session(Host& host, Clock& clock, Storage* storage)
     if (storage_) {
         if (const auto settings = storage_->read(settingsName))
             soundOn_ = settings->find("sonido 0") == std::string::npos;
+        // Damaged records are set aside, never half read: they start afresh.
+        if (const auto text = storage_->read(Records::fileName)) {
+            std::string why;
+            if (std::optional<Records> read = Records::read(*text, &why))
+                records_ = std::move(*read);
+            else
+                storage_->setAside(Records::fileName, why);
+        }
     }
     followScene();
+}
+
+// `change` may be made later, on the storage's own thread: it holds what it
+// needs, and no reference to this session.
+void Session::changeRecords(const std::function<void(Records&)>& change) {
+    change(records_);
+    if (!storage_)
+        return;
+    // Made to what is stored when it goes out: another window's records
+    // meanwhile are kept, and so is this one's.
+    storage_->update(Records::fileName, [change](const std::optional<std::string>& stored) {
+        Records records = stored ? Records::read(*stored).value_or(Records{}) : Records{};
+        change(records);
+        return std::optional<std::string>(records.text());
+    });
+}
+
+void Session::countTheEnd(const Outcome& outcome) {
+    const Scene* scene = host_.scene();
+    const Engine* engine = computer_.engine();
+    if (!inGame_ || !scene || !scene->game() || !engine)
+        return;
+    Result result;
+    result.scene = scene->name();
+    result.hinted = std::exchange(hintTaken_, false);
+    if (computer_.canPlay()) {
+        // The person's result against who played the other side; side 1's
+        // where both are people.
+        const bool firstIsComputer = computer_.levelOf(1) != Level::Person;
+        if (firstIsComputer && computer_.levelOf(2) != Level::Person)
+            return; // no one played
+        const int person = firstIsComputer ? 2 : 1;
+        result.twoPlayers = true;
+        result.against = static_cast<int>(computer_.levelOf(3 - person));
+        result.winner = outcome.winner == 0 ? 0 : outcome.winner == person ? 1 : 2;
+    } else {
+        const Score score = engine->score(*scene->game());
+        result.won = score.won;
+        result.figure = score.figure;
+        result.lowerIsBetter = score.lowerIsBetter;
+        result.centre = score.centre;
+    }
+    const Records::Figures* before = records_.of(result.scene);
+    lastCounted_ = {result.scene, before ? std::optional<Records::Figures>(*before) : std::nullopt};
+    Records probe = records_;
+    const bool beaten = probe.add(result);
+    changeRecords([result](Records& records) { records.add(result); });
+    if (beaten && !result.hinted)
+        showNote(newRecord, noteMs);
 }
 
 void Session::setSound(bool on) {
@@ -43,6 +100,7 @@ void Session::cueTheEnd() {
         return;
     const Outcome now = engine->outcome(*scene->game());
     if (now.over && !wasOver_) {
+        countTheEnd(now);
         const bool opponent = computer_.canPlay();
         const bool computerWon = computer_.levelOf(now.winner) != Level::Person;
         cues_.push_back(now.exploded                  ? Cue::Bomb
@@ -110,6 +168,7 @@ void Session::enterScene(Scene& scene) {
         tools_.showSound(soundOn_);
     }
     wasOver_ = gameOver();
+    hintTaken_ = false;
     warnDeadEnd();
 }
 
@@ -537,6 +596,7 @@ void Session::showHint() {
 }
 
 void Session::applyHint(const Advice& advice) {
+    hintTaken_ = true;
     Scene* scene = host_.scene();
     if (!advice.text.empty())
         changeField(advice.text);
@@ -769,6 +829,17 @@ bool Session::takeBack(bool forward) {
         ++steps;
         while (computersTurn() && once())
             ++steps;
+        // The move that ended the round, taken back, takes its result back;
+        // put forward again, the round's end counts it again.
+        if (!forward && wasOver_ && !gameOver() && lastCounted_ &&
+            lastCounted_->first == scene->name()) {
+            changeRecords([counted = *lastCounted_](Records& records) {
+                records.restore(counted.first, counted.second ? &*counted.second : nullptr);
+            });
+            lastCounted_.reset();
+        }
+        if (!gameOver())
+            wasOver_ = false;
         host_.gameClock().take();
         keeper_.input({forward ? Entry::Kind::Redo : Entry::Kind::Undo, false, {}, steps, {}},
                       capture(*scene));

@@ -6,6 +6,7 @@
 #include "play/history.hpp"
 #include "play/keeper.hpp"
 #include "play/keys.hpp"
+#include "play/records.hpp"
 #include "play/save_file.hpp"
 #include "play/search.hpp"
 #include "play/storage.hpp"
@@ -162,6 +163,9 @@ public:
     // a game, two while its rules are open (back closes them first). A page
     // keeps as many history entries, for the back gesture.
     int backSteps() const;
+    // The player's records of every game, as kept between runs.
+    const Records& records() const { return records_; }
+    static constexpr std::string_view newRecord = "\u00a1Nueva marca!";
     // What the note over the screen's title says while it shows ("" when hidden).
     std::string note() const;
 
@@ -278,6 +282,11 @@ private:
     std::optional<std::string> gameHere(std::string_view scene);
     bool takeBack(bool forward);
     void cueTheEnd();
+    // A round or game that has just ended, counted into the records.
+    void countTheEnd(const Outcome& outcome);
+    // Brings the records' file up to what `change` makes of it, and this
+    // session's view with it.
+    void changeRecords(const std::function<void(Records&)>& change);
 
     Host& host_;
     Clock& clock_;
@@ -318,6 +327,11 @@ private:
     bool noteHeld_ = false; // the finger that is down came down on the note
     std::vector<Cue> cues_;
     bool soundOn_ = true;
+    Records records_;
+    // The last result counted, and the figures of its game before it, for an
+    // undo of the move that ended it.
+    std::optional<std::pair<std::string, std::optional<Records::Figures>>> lastCounted_;
+    bool hintTaken_ = false;    // since the round began
     bool shareAllowed_ = false; // the game table lets this game be sent as a link
     Sharer sharer_;
     bool wasOver_ = false; // the round had ended at the last look

@@ -272,6 +272,16 @@ bool FolderStorage::writeOver(std::string_view name, std::string_view text,
     return false;
 }
 
+bool FolderStorage::update(std::string_view name, const Change& change) {
+    if (leftAlone(name))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    const FolderLock lock(folder_);
+    const std::optional<std::string> next = change(read(name));
+    return !next || write(name, *next);
+}
+
 void FolderStorage::setAsideIf(std::string_view name, std::string_view why,
                                const MayReplace& onlyIf) {
     if (leftAlone(name))
@@ -325,7 +335,9 @@ void BackgroundStorage::run() {
         bool wrote = true;
         {
             const std::lock_guard innerLock(innerMutex_);
-            if (!current_->text)
+            if (current_->change)
+                wrote = inner_.update(current_->name, current_->change);
+            else if (!current_->text)
                 inner_.remove(current_->name);
             else if (current_->mayReplace)
                 wrote = inner_.writeOver(current_->name, *current_->text, current_->mayReplace);
@@ -374,8 +386,20 @@ bool BackgroundStorage::queue(Pending pending) {
     bool failed = false;
     {
         const std::lock_guard lock(mutex_);
-        // Only the latest text of a name is worth writing.
-        std::erase_if(queue_, [&](const Pending& p) { return p.name == pending.name; });
+        // Only the latest text of a name is worth writing; changes are all
+        // made, in order, one after the other.
+        const auto last = std::find_if(queue_.rbegin(), queue_.rend(),
+                                       [&](const Pending& p) { return p.name == pending.name; });
+        if (pending.change && last != queue_.rend() && last->change) {
+            pending.change = [first = last->change,
+                              then = pending.change](const std::optional<std::string>& stored) {
+                const std::optional<std::string> between = first(stored);
+                return then(between ? between : stored);
+            };
+            queue_.erase(std::next(last).base());
+        } else if (!pending.change) {
+            std::erase_if(queue_, [&](const Pending& p) { return p.name == pending.name; });
+        }
         // A failure is the name's own: another text's write going in says
         // nothing of this one.
         failed = failed_.count(pending.name) > 0;
@@ -386,19 +410,25 @@ bool BackgroundStorage::queue(Pending pending) {
 }
 
 bool BackgroundStorage::write(std::string_view name, std::string_view text) {
-    return queue({std::string(name), std::string(text), {}});
+    return queue({std::string(name), std::string(text), {}, {}});
 }
 
 bool BackgroundStorage::writeOver(std::string_view name, std::string_view text,
                                   const MayReplace& mayReplace) {
-    return queue({std::string(name), std::string(text), mayReplace});
+    return queue({std::string(name), std::string(text), mayReplace, {}});
+}
+
+bool BackgroundStorage::update(std::string_view name, const Change& change) {
+    const std::optional<std::string> known = read(name);
+    std::optional<std::string> here = change(known);
+    return queue({std::string(name), here ? here : known, {}, change});
 }
 
 void BackgroundStorage::remove(std::string_view name) {
     {
         const std::lock_guard lock(mutex_);
         std::erase_if(queue_, [&](const Pending& p) { return p.name == name; });
-        queue_.push_back({std::string(name), std::nullopt, {}});
+        queue_.push_back({std::string(name), std::nullopt, {}, {}});
     }
     changed_.notify_all();
 }

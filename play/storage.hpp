@@ -46,6 +46,16 @@ public:
                            const MayReplace& mayReplace) {
         return mayReplace(read(name)) && write(name, text);
     }
+    // Changes the text under a name by `change`, given what is stored there
+    // (none: nothing), which gives the new text (none: leave it be). The
+    // look and the write are one step wherever the storage can make them
+    // one, against another window too, so that two windows that each add
+    // to a text (a record each) both get in.
+    using Change = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+    virtual bool update(std::string_view name, const Change& change) {
+        const std::optional<std::string> next = change(read(name));
+        return !next || write(name, *next);
+    }
     virtual void remove(std::string_view name) = 0;
     // Keeps a damaged text out of the way, for a bug report, and says so.
     virtual void setAside(std::string_view name, std::string_view why) = 0;
@@ -103,6 +113,8 @@ public:
     // Under a lock on the folder that every window of ours takes to write over.
     bool writeOver(std::string_view name, std::string_view text,
                    const MayReplace& mayReplace) override;
+    // Under the same lock.
+    bool update(std::string_view name, const Change& change) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
     void setAsideIf(std::string_view name, std::string_view why, const MayReplace& onlyIf) override;
@@ -144,6 +156,9 @@ public:
     // the next write's answer, as a failed write is.
     bool writeOver(std::string_view name, std::string_view text,
                    const MayReplace& mayReplace) override;
+    // The change goes out on the thread, made to what is stored then; a read
+    // meanwhile gives it made to what was known here.
+    bool update(std::string_view name, const Change& change) override;
     void remove(std::string_view name) override;
     void setAside(std::string_view name, std::string_view why) override;
     void setAsideIf(std::string_view name, std::string_view why, const MayReplace& onlyIf) override;
@@ -156,6 +171,8 @@ private:
         std::string name;
         std::optional<std::string> text; // none: remove it
         MayReplace mayReplace;           // none: write it whatever is there
+        Change change;                   // made to what is stored, where given (`text`
+                                         // is then what it gives here)
     };
     void run();
     bool queue(Pending pending);

@@ -248,6 +248,14 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
             return fail("cannot restore " + quoted(argument) + ": " + why);
         return true;
     }
+    if (command == "records") {
+        if (!argument.empty())
+            return fail("'records' takes no argument");
+        if (!spend(dumpCost))
+            return false;
+        out_ << "{\"records\": " << session_.records().json() << "}\n";
+        return true;
+    }
     if (command == "share") {
         if (!argument.empty())
             return fail("'share' takes no argument");

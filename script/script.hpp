@@ -144,6 +144,11 @@ are ignored, so CR LF line ends work too.
   save FILE    write the game on show to FILE as the app saves it
   restore FILE load the game saved in FILE and put its state back, undo
                history included, as the menu's "Seguir" does
+  records      print {"records": {GAME: {FIGURE: N, ...}, ...}}, the player's
+               records of every game played: side 1's rounds won, lost and
+               drawn against a person (won.0 ...) or a level (won.3 ...);
+               games played and won, the best figure, streaks; with a hint
+               taken, under hinted.
   share        print {"share": "FRAGMENT"}, the game on show as the fragment
                of a link (what follows its #), the same game its save is
   open FRAGMENT

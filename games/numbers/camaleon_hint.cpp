@@ -146,6 +146,14 @@ struct Numero4Rules {
         return {k.found || k.tries.size() >= static_cast<std::size_t>(maxTries), k.found ? 1 : 0};
     }
 
+    // The tries it took, when the code was found.
+    static quince::Score score(const Camaleon& game) {
+        const Known k = read(game);
+        if (!k.found)
+            return {};
+        return {true, static_cast<std::int64_t>(k.tries.size()), true, false};
+    }
+
     static Advice advise(const Known& k, std::uint64_t) {
         const auto possible = consistent(k.tries);
         if (possible.empty())

@@ -38,6 +38,9 @@ struct MasMenosRules {
 
     static Outcome settle(const Known& k) { return {k.over, 0}; }
 
+    // The presses that kept the total in bounds: the more the better.
+    static Score score(const masmenos& game) { return {false, std::get<6>(game.state()), false}; }
+
     // The total after either press is known; the digit drawn after it is not,
     // so the best the hint can do is keep the most room to either side.
     static Advice advise(const Known& k, std::uint64_t seed) {

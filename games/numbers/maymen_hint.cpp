@@ -25,6 +25,9 @@ struct MayorMenorRules {
     // A wrong guess is the only way out of the game.
     static Outcome settle(const Known& k) { return {k.lost, 0}; }
 
+    // The run of right guesses before the wrong one: the longer the better.
+    static Score score(const MayMen& game) { return {false, std::get<2>(game.state()), false}; }
+
     // The next digit is any of the nine others, all as likely; with nine there
     // is never a tie.
     static Advice advise(const Known& k, std::uint64_t) {

@@ -126,6 +126,13 @@ struct LucesRules {
     // presses, but none is due.
     static Outcome settle(Known lit) { return lit == 0 ? Outcome{true, 1} : Outcome{}; }
 
+    // The presses it took, on a board that was solved.
+    static Score score(const Luces& game) {
+        if (settle(read(game)).winner != 1)
+            return {};
+        return {true, std::get<1>(game.state())};
+    }
+
     static Advice advise(Known lit, std::uint64_t) {
         const auto presses = lucesShortestSolution(lit);
         if (!presses)

@@ -750,6 +750,13 @@ struct PegRules {
         return {true, std::popcount(k.pegs) == 1 ? 1 : 0};
     }
 
+    // The pegs left, and whether the last is in the middle.
+    static Score score(const Played& game) {
+        const Known k = read(game);
+        const int left = std::popcount(k.pegs);
+        return {left == 1, left, true, left == 1 && (k.pegs & G::bit(Board.centre)) != 0};
+    }
+
     static PlanMemory& memory() {
         static PlanMemory m;
         return m;

@@ -14,6 +14,7 @@
 //   static bool isMove(std::string_view operation); // the board's presses
 //   static std::string deadEnd(const Known&);       // optional: see Engine::deadEnd
 //   static bool restsWhenOver(const Known&);        // optional: see Engine::restsWhenOver
+//   static Score score(const Played&);              // optional: see Engine::score
 
 #include "games/engine.hpp"
 
@@ -42,6 +43,15 @@ public:
     Outcome outcome(const Game& game) const override {
         const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
         return played ? Rules::settle(Rules::read(*played)) : Outcome{true, 0};
+    }
+
+    Score score(const Game& game) const override {
+        if constexpr (requires(const typename Rules::Played& p) { Rules::score(p); }) {
+            const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+            if (played)
+                return Rules::score(*played);
+        }
+        return Engine::score(game);
     }
 
     std::string deadEnd(const Game& game) const override {

@@ -1,0 +1,198 @@
+#include "play/records.hpp"
+
+#include "games/registry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace quince::play {
+namespace {
+
+constexpr std::string_view header = "quince-marcas 1";
+// More than any player makes: fifteen games of a few dozen figures each.
+constexpr std::size_t maxLines = 2000;
+
+// Every figure a game may keep. Two players: side 1's rounds won, lost and
+// drawn against a person (0) and each level. One player: games played and
+// won, the best figure and whether it ended in the centre, the figures'
+// sum and count (for an average), the streak of wins and its best.
+const std::set<std::string, std::less<>>& knownFigures() {
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> all;
+        std::vector<std::string> plain;
+        for (const char* result : {"won.", "lost.", "drawn."})
+            for (int level = 0; level <= 3; ++level)
+                plain.push_back(result + std::to_string(level));
+        for (const char* name :
+             {"played", "won", "best", "centre", "sum", "scored", "streak", "streak.best"})
+            plain.push_back(name);
+        for (const std::string& name : plain) {
+            all.insert(name);
+            all.insert("hinted." + name);
+        }
+        return all;
+    }();
+    return names;
+}
+
+std::uint64_t checksum(std::string_view text) {
+    std::uint64_t h = 14695981039346656037u;
+    for (const char c : text)
+        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return h;
+}
+
+bool fail(std::string* why, std::string reason) {
+    if (why)
+        *why = std::move(reason);
+    return false;
+}
+
+} // namespace
+
+bool Records::add(const Result& result) {
+    Figures& f = scenes_[result.scene];
+    const std::string p = result.hinted ? "hinted." : "";
+    const auto bump = [&](const std::string& name, std::int64_t by = 1) {
+        f[name] = std::min(maxValue, f[name] + by);
+    };
+    if (result.twoPlayers) {
+        const char* what = result.winner == 1 ? "won." : result.winner == 2 ? "lost." : "drawn.";
+        bump(p + what + std::to_string(std::clamp(result.against, 0, 3)));
+        return false;
+    }
+    bump(p + "played");
+    if (result.won) {
+        bump(p + "won");
+        bump(p + "streak");
+        if (f[p + "streak"] > f[p + "streak.best"])
+            f[p + "streak.best"] = f[p + "streak"];
+    } else {
+        f[p + "streak"] = 0;
+    }
+    if (!result.figure)
+        return false;
+    const std::int64_t figure = std::clamp<std::int64_t>(*result.figure, -maxValue, maxValue);
+    bump(p + "sum", figure);
+    bump(p + "scored");
+    const auto best = f.find(p + "best");
+    const bool first = best == f.end();
+    const bool better =
+        !first && (result.lowerIsBetter ? figure < best->second : figure > best->second);
+    // The same number of pegs left, now in the centre, is better still.
+    const bool centred = !first && figure == best->second && result.centre && f[p + "centre"] == 0;
+    if (first || better || centred) {
+        f[p + "best"] = figure;
+        f[p + "centre"] = result.centre ? 1 : 0;
+    }
+    return better || centred;
+}
+
+const Records::Figures* Records::of(std::string_view scene) const {
+    const auto it = scenes_.find(scene);
+    return it == scenes_.end() ? nullptr : &it->second;
+}
+
+void Records::restore(std::string_view scene, const Figures* figures) {
+    if (figures)
+        scenes_[std::string(scene)] = *figures;
+    else if (const auto it = scenes_.find(scene); it != scenes_.end())
+        scenes_.erase(it);
+}
+
+std::string Records::text() const {
+    std::string body = std::string(header) + "\n";
+    for (const auto& [scene, figures] : scenes_)
+        for (const auto& [name, value] : figures)
+            body += scene + " " + name + " " + std::to_string(value) + "\n";
+    char sum[40];
+    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", checksum(body));
+    return body + sum;
+}
+
+std::optional<Records> Records::read(std::string_view text, std::string* why) {
+    const std::size_t lastLine = text.rfind("checksum ");
+    if (!text.starts_with(std::string(header) + "\n") || lastLine == std::string_view::npos ||
+        (lastLine > 0 && text[lastLine - 1] != '\n')) {
+        fail(why, "not a file of records of this version");
+        return std::nullopt;
+    }
+    const std::string_view body = text.substr(0, lastLine);
+    char sum[40];
+    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", checksum(body));
+    if (text.substr(lastLine) != sum) {
+        fail(why, "its checksum is wrong: it was cut short or changed");
+        return std::nullopt;
+    }
+    Records records;
+    std::size_t lines = 0;
+    std::size_t at = header.size() + 1;
+    while (at < body.size()) {
+        const std::size_t end = body.find('\n', at);
+        const std::string_view line = body.substr(at, end - at);
+        at = end + 1;
+        const std::string where = "line " + std::to_string(lines + 2) + ": ";
+        if (++lines > maxLines) {
+            fail(why, "more lines than any player's records");
+            return std::nullopt;
+        }
+        const std::size_t a = line.find(' ');
+        const std::size_t b = a == std::string_view::npos ? a : line.find(' ', a + 1);
+        if (b == std::string_view::npos) {
+            fail(why, where + "not a game, a figure and a number");
+            return std::nullopt;
+        }
+        const std::string_view scene = line.substr(0, a), name = line.substr(a + 1, b - a - 1),
+                               number = line.substr(b + 1);
+        const GameEntry* row = findScene(scene);
+        if (!row || row->column == MenuColumn::None) {
+            fail(why, where + "no game is called so");
+            return std::nullopt;
+        }
+        if (knownFigures().count(name) == 0) {
+            fail(why, where + "no game keeps such a figure");
+            return std::nullopt;
+        }
+        std::int64_t value = 0;
+        const auto [rest, error] =
+            std::from_chars(number.data(), number.data() + number.size(), value);
+        if (error != std::errc() || rest != number.data() + number.size() || value < -maxValue ||
+            value > maxValue) {
+            fail(why, where + "not a number a record holds");
+            return std::nullopt;
+        }
+        Figures& figures = records.scenes_[std::string(scene)];
+        if (!figures.emplace(std::string(name), value).second) {
+            fail(why, where + "a figure given twice");
+            return std::nullopt;
+        }
+    }
+    return records;
+}
+
+std::string Records::json() const {
+    // Game and figure names are letters, digits and dots: nothing to escape.
+    std::string out = "{";
+    bool firstGame = true;
+    for (const GameEntry& row : gameTable()) {
+        const Figures* figures = of(row.scene);
+        if (!figures || figures->empty())
+            continue;
+        out += (firstGame ? "\"" : ", \"") + std::string(row.scene) + "\": {";
+        firstGame = false;
+        bool first = true;
+        for (const auto& [name, value] : *figures) {
+            out += (first ? "\"" : ", \"") + name + "\": " + std::to_string(value);
+            first = false;
+        }
+        out += "}";
+    }
+    return out + "}";
+}
+
+} // namespace quince::play

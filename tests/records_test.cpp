@@ -1,0 +1,287 @@
+// The player's records: what each game's end leaves in them, undo across an
+// end, hints counted apart, the file (damaged, forged, two windows at once).
+
+#include "committed_script.hpp"
+
+#include "games/registry.hpp"
+#include "play/records.hpp"
+#include "play/session.hpp"
+#include "play/storage.hpp"
+#include "script/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quince::testing {
+namespace {
+
+using play::Records;
+
+// A session on a simulated platform, kept in `storage` where there is one,
+// driven by script lines.
+struct Player {
+    explicit Player(play::Storage* storage = nullptr)
+        : host(platform, sceneTable()), session((host.load("Intro"), host), platform, storage),
+          runner(session, &platform.clock, platform.opened, out) {}
+    std::string run(const std::string& line) {
+        out.str("");
+        runner.runLine(line);
+        return out.str();
+    }
+    void runAll(const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            run(line);
+    }
+    // The figure, or -1 where the game keeps none of that name.
+    std::int64_t figure(const std::string& scene, const std::string& name) const {
+        const Records::Figures* figures = session.records().of(scene);
+        if (!figures)
+            return -1;
+        const auto it = figures->find(name);
+        return it == figures->end() ? -1 : it->second;
+    }
+    std::int64_t rounds(const std::string& scene, int level) const {
+        std::int64_t n = 0;
+        for (const char* result : {"won.", "lost.", "drawn."})
+            n += std::max<std::int64_t>(0, figure(scene, result + std::to_string(level)));
+        return n;
+    }
+    SimulatedPlatform platform;
+    Host host;
+    play::Session session;
+    std::ostringstream out;
+    ScriptRunner runner;
+};
+
+// Every committed play-through ends, and leaves in the records what its end
+// was: side 1's round against a person, or the puzzle's own figure.
+TEST(Records, EveryGamesEndLeavesItsRecord) {
+    const std::map<std::string, std::map<std::string, std::int64_t>> expected{
+        {"Tateti", {{"won.0", 1}}},
+        {"Tateti5", {{"lost.0", 1}}},
+        {"CuLinea", {{"won.0", 1}}},
+        {"MolinoOri", {{"won.0", 1}}},
+        {"Molino", {{"won.0", 1}}},
+        {"Reversi", {{"won.0", 1}, {"lost.0", 1}}},
+        {"Papa", {{"lost.0", 1}}},
+        {"Veintiuno", {{"drawn.0", 1}}}, // it counts who took each number, and names no winner
+        {"Solito", {{"played", 1}, {"won", 1}, {"best", 1}, {"centre", 1}}},
+        {"UnoSolo", {{"played", 1}, {"won", 1}, {"best", 1}, {"centre", 1}}},
+        {"Luces", {{"played", 1}, {"won", 1}, {"best", 11}}},
+        {"Numero4", {{"played", 1}, {"won", 1}, {"best", 6}}},
+        {"MayorMenor", {{"played", 1}, {"best", 7}}},
+        {"MasMenos", {{"played", 1}, {"best", 9}}},
+        {"Preso", {{"played", 1}, {"won", 1}}},
+    };
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        Player player;
+        player.runAll(committedScriptLines(game.scene));
+        player.run("frame");
+        const auto wanted = expected.find(std::string(game.scene));
+        ASSERT_NE(wanted, expected.end()) << game.scene;
+        for (const auto& [name, value] : wanted->second)
+            EXPECT_EQ(player.figure(std::string(game.scene), name), value)
+                << game.scene << " " << name << "\n"
+                << player.run("records");
+        // No game counts another's.
+        for (const GameEntry& other : gameTable()) {
+            if (other.scene != game.scene) {
+                EXPECT_EQ(player.session.records().of(other.scene), nullptr)
+                    << game.scene << " counted " << other.scene;
+            }
+        }
+    }
+}
+
+// Against the computer, the person's rounds count against its level (the
+// hint's moves against Difícil draw); the computer against itself counts
+// nothing.
+TEST(Records, RoundsAgainstTheComputerCountByItsLevel) {
+    Player player;
+    player.runAll({"load Tateti", "computer 2 3", "frame"});
+    for (int i = 0; i < 20 && player.rounds("Tateti", 3) == 0; ++i) {
+        const std::string h = player.run("hint");
+        const auto at = h.find("\"hint\": \"");
+        if (at != std::string::npos)
+            player.run("press " + h.substr(at + 9, h.find('"', at + 9) - at - 9));
+        player.runAll({"frame", "wait 1000", "frame", "frame"});
+    }
+    EXPECT_EQ(player.figure("Tateti", "drawn.3"), 1) << player.run("records");
+    EXPECT_EQ(player.rounds("Tateti", 0), 0)
+        << "a round against Difícil counted as against a person";
+    Player machines;
+    machines.runAll({"load Tateti", "computer 1 3", "computer 2 3"});
+    for (int i = 0; i < 40; ++i)
+        machines.runAll({"wait 1000", "frame"});
+    EXPECT_EQ(machines.session.records().of("Tateti"), nullptr) << machines.run("records");
+}
+
+// Undo of the move that ended a round takes its result back; put forward
+// again, it counts once.
+TEST(Records, UndoAcrossAnEndTakesTheResultBack) {
+    Player player;
+    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
+                   "press circulo2", "press circulo7", "frame"});
+    EXPECT_EQ(player.figure("Tateti", "won.0"), 1);
+    EXPECT_EQ(player.run("undo"), "");
+    player.run("frame");
+    EXPECT_EQ(player.session.records().of("Tateti"), nullptr) << player.run("records");
+    EXPECT_EQ(player.run("redo"), "");
+    player.run("frame");
+    EXPECT_EQ(player.figure("Tateti", "won.0"), 1) << player.run("records");
+}
+
+// A puzzle solved with a hint is counted apart, beats no record of its own
+// and says nothing of one; a better result without says "¡Nueva marca!".
+TEST(Records, HintsAreCountedApartAndANewBestIsSaid) {
+    Player player;
+    const std::vector<std::string> lines = committedScriptLines("Solito");
+    player.runAll(lines);
+    player.run("frame");
+    ASSERT_EQ(player.figure("Solito", "best"), 1);
+    player.runAll({"press Solito", "frame", "press Pista", "frame"});
+    // The rest of the game as the hints go (asked of the session: a script
+    // could not pay for so many searches).
+    for (int i = 0; i < 120 && player.figure("Solito", "hinted.played") < 0; ++i) {
+        const std::optional<Advice> advice = player.session.hint();
+        if (!advice || !advice->press)
+            break;
+        player.runAll({"press " + *advice->press, "frame"});
+    }
+    EXPECT_EQ(player.figure("Solito", "hinted.played"), 1) << player.run("records");
+    EXPECT_EQ(player.figure("Solito", "played"), 1) << "a hinted game counted with the others";
+    EXPECT_NE(player.session.note(), play::Session::newRecord);
+
+    Records records;
+    play::Result result;
+    result.scene = "Luces";
+    result.won = true;
+    result.figure = 20;
+    EXPECT_FALSE(records.add(result)) << "a first result beats nothing";
+    result.figure = 25;
+    EXPECT_FALSE(records.add(result));
+    result.figure = 12;
+    EXPECT_TRUE(records.add(result));
+    EXPECT_EQ(records.of("Luces")->at("best"), 12);
+    EXPECT_EQ(records.of("Luces")->at("played"), 3);
+    EXPECT_EQ(records.of("Luces")->at("streak.best"), 3);
+    play::Result run;
+    run.scene = "MayorMenor";
+    run.figure = 4;
+    run.lowerIsBetter = false;
+    records.add(run);
+    run.figure = 9;
+    EXPECT_TRUE(records.add(run)) << "a longer run is the better one";
+    EXPECT_EQ(records.of("MayorMenor")->at("best"), 9);
+}
+
+// What the file holds comes back; a damaged or forged one is refused with
+// its reason, and a session sets it aside and starts afresh.
+TEST(Records, DamagedAndForgedFilesAreRefusedAndSetAside) {
+    Records records;
+    play::Result round;
+    round.scene = "Tateti";
+    round.twoPlayers = true;
+    round.against = 3;
+    round.winner = 1;
+    records.add(round);
+    play::Result solved;
+    solved.scene = "Luces";
+    solved.hinted = solved.won = true;
+    solved.figure = 14;
+    records.add(solved);
+    const std::string good = records.text();
+    ASSERT_EQ(Records::read(good), records);
+    // A body given the checksum line its writer would give it: a forgery
+    // that only the reading of what it says can refuse.
+    const auto signedAgain = [](const std::string& body) {
+        std::uint64_t h = 14695981039346656037u;
+        for (const char c : body)
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+        char line[40];
+        std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(h));
+        return body + line;
+    };
+    const std::string header = "quince-marcas 1\n";
+    const std::vector<std::pair<std::string, std::string>> bad{
+        {"empty", ""},
+        {"another version", signedAgain("quince-marcas 2\nTateti won.0 1\n")},
+        {"a changed number",
+         good.substr(0, good.find("won.3 ") + 6) + "9" + good.substr(good.find("won.3 ") + 7)},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"a game there is not", signedAgain(header + "Ajedrez won.0 1\n")},
+        {"the menu", signedAgain(header + "Intro won.0 1\n")},
+        {"a figure no game keeps", signedAgain(header + "Tateti wins 1\n")},
+        {"a number past bounds", signedAgain(header + "Tateti won.0 99999999999\n")},
+        {"not a number", signedAgain(header + "Tateti won.0 1e3\n")},
+        {"a figure twice", signedAgain(header + "Tateti won.0 1\nTateti won.0 2\n")},
+        {"a line of two words", signedAgain(header + "Tateti won.0\n")},
+        {"more lines than any player's",
+         [&] {
+             std::string body = header;
+             for (int i = 0; i < 2001; ++i)
+                 body += "Tateti won.0 1\n";
+             return signedAgain(body);
+         }()},
+    };
+    ASSERT_TRUE(Records::read(signedAgain(header + "Tateti won.0 1\n")))
+        << "the cases below are refused for what they say";
+    for (const auto& [what, text] : bad) {
+        std::string why;
+        EXPECT_FALSE(Records::read(text, &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+    }
+
+    const auto folder = std::filesystem::temp_directory_path() / "quince-records-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    play::FolderStorage storage(folder);
+    ASSERT_TRUE(storage.write(Records::fileName, bad[2].second));
+    Player player(&storage);
+    EXPECT_TRUE(player.session.records().empty());
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string(Records::fileName) + ".bad")));
+    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
+                   "press circulo2", "press circulo7", "frame"});
+    Player later(&storage);
+    EXPECT_EQ(later.figure("Tateti", "won.0"), 1);
+    std::filesystem::remove_all(folder);
+}
+
+// Two windows on one folder each end a round: both are counted, however
+// their writes fall, the app's through its writer thread as well.
+TEST(Records, TwoWindowsEachKeepTheirResults) {
+    const auto folder = std::filesystem::temp_directory_path() / "quince-records-two";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    {
+        play::FolderStorage files(folder);
+        play::BackgroundStorage a(files), b(files);
+        Player first(&a), second(&b);
+        const std::vector<std::string> round{"load Tateti",    "press circulo5", "press circulo1",
+                                             "press circulo3", "press circulo2", "press circulo7",
+                                             "frame"};
+        first.runAll(round);
+        second.runAll(round);
+        first.runAll({"press Siguiente", "frame"});
+        first.runAll(round);
+        a.flush();
+        b.flush();
+    }
+    play::FolderStorage files(folder);
+    Player later(&files);
+    EXPECT_EQ(later.rounds("Tateti", 0), 3) << later.run("records");
+    EXPECT_GE(later.figure("Tateti", "won.0"), 2) << later.run("records");
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace quince::testing
