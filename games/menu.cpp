@@ -125,6 +125,10 @@ Button& addResumeCard(Scene& menu, std::string_view caption) {
 }
 
 void markResumable(Scene& menu, std::string_view operation) {
+    markCard(menu, operation, "Seguir");
+}
+
+void markCard(Scene& menu, std::string_view operation, std::string_view text) {
     DisplayObject* card = nullptr;
     for (const auto& column : menu.root().children()) {
         for (const auto& item : column->children()) {
@@ -133,9 +137,16 @@ void markResumable(Scene& menu, std::string_view operation) {
                 card = item.get();
         }
     }
-    if (!card)
+    if (!card || text.empty())
         return;
-    theme::addLabel(*card, std::string(resumeMark), {}, "Seguir", 20, theme::accent);
+    for (const auto& mark : card->children()) {
+        if (mark->name() == resumeMark && mark->kind() == ElementKind::Text) {
+            auto& label = static_cast<TextLabel&>(*mark);
+            label.setText(label.text() + " \u00b7 " + std::string(text));
+            return;
+        }
+    }
+    theme::addLabel(*card, std::string(resumeMark), {}, std::string(text), 20, theme::accent);
     arrange(menu.root());
 }
 

@@ -17,5 +17,8 @@ Button& addResumeCard(Scene& menu, std::string_view caption);
 // Says on the card of the game `operation` opens that it goes on from where
 // it was left.
 void markResumable(Scene& menu, std::string_view operation);
+// A line low on the card of the game `operation` opens, after what it says
+// already ("Seguir · 3–1 contra Difícil").
+void markCard(Scene& menu, std::string_view operation, std::string_view text);
 
 } // namespace quince

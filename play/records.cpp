@@ -175,6 +175,42 @@ std::optional<Records> Records::read(std::string_view text, std::string* why) {
     return records;
 }
 
+std::string Records::summary(std::string_view scene) const {
+    const Figures* f = of(scene);
+    if (!f)
+        return {};
+    const auto get = [f](const std::string& name) {
+        const auto it = f->find(name);
+        return it == f->end() ? std::int64_t{0} : it->second;
+    };
+    // Two players: the rounds against the strongest side met.
+    for (int level = 3; level >= 0; --level) {
+        const std::string l = std::to_string(level);
+        const std::int64_t won = get("won." + l), lost = get("lost." + l),
+                           drawn = get("drawn." + l);
+        if (won + lost + drawn == 0)
+            continue;
+        static constexpr std::array<const char*, 4> against{
+            " a dos", " contra F\u00e1cil", " contra Normal", " contra Dif\u00edcil"};
+        return std::to_string(won) + "\u2013" + std::to_string(lost) +
+               against[static_cast<std::size_t>(level)];
+    }
+    if (f->find("best") == f->end())
+        return get("won") > 0 ? "Ganadas: " + std::to_string(get("won")) : std::string();
+    const std::int64_t best = get("best");
+    const std::string n = std::to_string(best);
+    const auto plural = [best](const char* one, const char* many) {
+        return best == 1 ? one : many;
+    };
+    if (scene == "Luces")
+        return "Mejor: " + n + plural(" toque", " toques");
+    if (scene == "Numero4")
+        return "Mejor: " + n + plural(" intento", " intentos");
+    if (scene == "Solito" || scene == "UnoSolo")
+        return "Mejor: " + n + plural(" ficha", " fichas") + (get("centre") ? ", al centro" : "");
+    return "Mejor racha: " + n;
+}
+
 std::string Records::json() const {
     // Game and figure names are letters, digits and dots: nothing to escape.
     std::string out = "{";

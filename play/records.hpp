@@ -48,6 +48,9 @@ public:
     // game keeps, a number out of bounds, more lines than any player makes).
     std::string text() const;
     static std::optional<Records> read(std::string_view text, std::string* why = nullptr);
+    // The line a game's menu card shows of its records, without hints:
+    // "3–1 contra Difícil", "Mejor: 11 toques"; empty where there is none.
+    std::string summary(std::string_view scene) const;
     // `{"Tateti": {"won.0": 3, ...}, ...}`, games in table order.
     std::string json() const;
 

@@ -203,6 +203,14 @@ void Session::offerResume(Scene& menu) {
         if (const GameEntry* row = findScene(scene))
             markResumable(menu, row->operation);
     }
+    // And what each game's records say, as the file holds them now: another
+    // window may have added to them.
+    if (const auto text = storage_ ? storage_->read(Records::fileName) : std::nullopt) {
+        if (std::optional<Records> read = Records::read(*text))
+            records_ = std::move(*read);
+    }
+    for (const GameEntry& row : gameTable())
+        markCard(menu, row.operation, records_.summary(row.scene));
     const GameEntry* row = menuOffers_.last ? findScene(*menuOffers_.last) : nullptr;
     if (!row)
         return;

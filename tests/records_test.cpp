@@ -285,3 +285,71 @@ TEST(Records, TwoWindowsEachKeepTheirResults) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// Each game's card in the menu says what its records hold, in a line low on
+// the card, after "Seguir" where the game goes on.
+TEST(Records, TheMenusCardsSayEachGamesRecord) {
+    const auto resultOf = [](std::string scene, int against, int winner) {
+        play::Result r;
+        r.scene = std::move(scene);
+        r.twoPlayers = true;
+        r.against = against;
+        r.winner = winner;
+        return r;
+    };
+    const auto solved = [](std::string scene, std::int64_t figure, bool centre = false,
+                           bool lowerIsBetter = true) {
+        play::Result r;
+        r.scene = std::move(scene);
+        r.won = true;
+        r.figure = figure;
+        r.centre = centre;
+        r.lowerIsBetter = lowerIsBetter;
+        return r;
+    };
+    Records records;
+    for (const auto& r :
+         {resultOf("Tateti", 0, 1), resultOf("Tateti", 3, 1), resultOf("Tateti", 3, 2),
+          resultOf("Tateti", 3, 1), resultOf("CuLinea", 0, 0)})
+        records.add(r);
+    records.add(solved("Luces", 1));
+    records.add(solved("Solito", 1, true));
+    records.add(solved("UnoSolo", 3));
+    records.add(solved("Numero4", 5));
+    records.add(solved("MayorMenor", 7, false, false));
+    play::Result opened;
+    opened.scene = "Preso";
+    opened.won = true;
+    records.add(opened);
+    const std::vector<std::pair<const char*, const char*>> lines{
+        {"Tateti", "2\u20131 contra Dif\u00edcil"},
+        {"CuLinea", "0\u20130 a dos"},
+        {"Luces", "Mejor: 1 toque"},
+        {"Solito", "Mejor: 1 ficha, al centro"},
+        {"UnoSolo", "Mejor: 3 fichas"},
+        {"Numero4", "Mejor: 5 intentos"},
+        {"MayorMenor", "Mejor racha: 7"},
+        {"Preso", "Ganadas: 1"},
+        {"Papa", ""},
+    };
+    for (const auto& [scene, line] : lines)
+        EXPECT_EQ(records.summary(scene), line) << scene;
+
+    // On the card itself, after a round and back in the menu.
+    Player player;
+    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
+                   "press circulo2", "press circulo7", "frame", "load Intro", "frame"});
+    const Button* card = player.host.scene()->findButton("Tateti");
+    ASSERT_NE(card, nullptr);
+    std::string said;
+    for (const auto& child : card->children())
+        if (child->kind() == ElementKind::Text)
+            said = static_cast<const TextLabel&>(*child).text();
+    EXPECT_EQ(said, "1\u20130 a dos");
+}
+
+} // namespace
+} // namespace quince::testing
