@@ -96,6 +96,12 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     theme::addLabel(root, "subtitulo", {margin, 140, Scene::width - 2 * margin, 44},
                     "Quince juegos para uno o para dos", 30, theme::textMuted);
 
+    // The player's records, across from the sound key.
+    auto& marcas =
+        theme::addButton(root, "botonMarcas", {margin, 40, 150, theme::barKey}, "Marcas");
+    marcas.captionStyle.size = 28;
+    marcas.bind("Marcas", [&cambio] { cambio.open("Marcas"); });
+
     std::vector<Card> onePlayer = cardsOf(MenuColumn::OnePlayer);
     onePlayer.push_back({"Velmora", "Velmora \u2197"});
     const auto column = [&](std::string_view name, std::string_view heading,

@@ -4,6 +4,7 @@
 #include "games/claiming/scenes.hpp"
 #include "games/lines/engines.hpp"
 #include "games/lines/scenes.hpp"
+#include "games/marcas.hpp"
 #include "games/menu.hpp"
 #include "games/mill/engines.hpp"
 #include "games/mill/scenes.hpp"
@@ -51,6 +52,8 @@ constexpr std::array games{
     GameEntry{"MasMenos", "MasMenos", "M\u00e1s y menos", OnePlayer, makeMasMenosScene, false,
               makeMasMenosEngine},
     GameEntry{"Preso", "Preso", "Dados y rejas", OnePlayer, makePresoScene, false, makePresoEngine},
+    // Not a game: the player's records, from the menu.
+    GameEntry{"Marcas", "Marcas", "Marcas", None, makeMarcasScene},
 };
 
 constexpr auto scenes = [] {

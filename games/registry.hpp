@@ -38,7 +38,8 @@ struct GameEntry {
     bool shareStart = false;
 };
 
-// Every scene of the app, the menu first, then the games in menu order.
+// Every scene of the app, the menu first, then the games in menu order, then
+// the screen of records.
 std::span<const GameEntry> gameTable();
 
 // The same rows as the host takes them: name and factory.

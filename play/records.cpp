@@ -211,6 +211,60 @@ std::string Records::summary(std::string_view scene) const {
     return "Mejor racha: " + n;
 }
 
+std::string Records::details(std::string_view scene) const {
+    const Figures* f = of(scene);
+    if (!f)
+        return {};
+    const auto get = [f](const std::string& name) {
+        const auto it = f->find(name);
+        return it == f->end() ? std::optional<std::int64_t>() : std::optional(it->second);
+    };
+    static constexpr std::array<const char*, 4> against{"a dos", "contra F\u00e1cil",
+                                                        "contra Normal", "contra Dif\u00edcil"};
+    const auto line = [&](const std::string& p) {
+        std::vector<std::string> parts;
+        for (int level = 0; level <= 3; ++level) {
+            const std::string l = std::to_string(level);
+            const std::int64_t won = get(p + "won." + l).value_or(0),
+                               lost = get(p + "lost." + l).value_or(0),
+                               drawn = get(p + "drawn." + l).value_or(0);
+            if (won + lost + drawn > 0)
+                parts.push_back(std::to_string(won) + "\u2013" + std::to_string(lost) + "\u2013" +
+                                std::to_string(drawn) + " " +
+                                against[static_cast<std::size_t>(level)]);
+        }
+        if (const auto played = get(p + "played")) {
+            // A game that is never won (a run that ends in a bomb) counts its games.
+            if (const auto won = get(p + "won"))
+                parts.push_back(std::to_string(*won) + " de " + std::to_string(*played) +
+                                (*played == 1 ? " ganada" : " ganadas"));
+            else
+                parts.push_back(std::to_string(*played) + (*played == 1 ? " jugada" : " jugadas"));
+            if (const auto best = get(p + "best"))
+                parts.push_back("mejor " + std::to_string(*best) +
+                                (get(p + "centre").value_or(0) ? ", al centro" : ""));
+            const auto sum = get(p + "sum"), scored = get(p + "scored");
+            if (sum && scored && *scored > 1) {
+                // In tenths, rounded, with a decimal comma: "media 5,4".
+                const std::int64_t tenths = (*sum * 20 + *scored) / (*scored * 2);
+                parts.push_back("media " + std::to_string(tenths / 10) + "," +
+                                std::to_string(std::abs(tenths % 10)));
+            }
+            if (const auto streak = get(p + "streak.best"); streak && *streak > 1)
+                parts.push_back("racha " + std::to_string(get(p + "streak").value_or(0)) + "/" +
+                                std::to_string(*streak));
+        }
+        std::string out;
+        for (const std::string& part : parts)
+            out += (out.empty() ? "" : " \u00b7 ") + part;
+        return out;
+    };
+    const std::string plain = line(""), hinted = line("hinted.");
+    if (hinted.empty())
+        return plain;
+    return (plain.empty() ? "" : plain + "\n") + "con pistas: " + hinted;
+}
+
 std::string Records::json() const {
     // Game and figure names are letters, digits and dots: nothing to escape.
     std::string out = "{";

@@ -51,6 +51,9 @@ public:
     // The line a game's menu card shows of its records, without hints:
     // "3–1 contra Difícil", "Mejor: 11 toques"; empty where there is none.
     std::string summary(std::string_view scene) const;
+    // Everything a game's records hold, for the screen of records: one line
+    // without hints and one with ("con pistas: ..."); empty where none.
+    std::string details(std::string_view scene) const;
     // `{"Tateti": {"won.0": 3, ...}, ...}`, games in table order.
     std::string json() const;
 

@@ -1,5 +1,6 @@
 #include "play/session.hpp"
 
+#include "games/marcas.hpp"
 #include "games/menu.hpp"
 #include "games/registry.hpp"
 #include "games/top_bar.hpp"
@@ -167,9 +168,65 @@ void Session::enterScene(Scene& scene) {
         });
         tools_.showSound(soundOn_);
     }
+    if (scene.name() == marcasScene)
+        showRecords(scene);
     wasOver_ = gameOver();
     hintTaken_ = false;
     warnDeadEnd();
+}
+
+// The screen of records: a line for each game that has any, and the key
+// that clears them all, which asks first.
+void Session::showRecords(Scene& scene) {
+    if (const auto text = storage_ ? storage_->read(Records::fileName) : std::nullopt) {
+        if (std::optional<Records> read = Records::read(*text))
+            records_ = std::move(*read);
+    }
+    DisplayObject* list = nullptr;
+    Button* clear = nullptr;
+    for (const auto& child : scene.root().children()) {
+        if (child->name() == "lista")
+            list = child.get();
+        else if (child->kind() == ElementKind::Button &&
+                 static_cast<Button&>(*child).operation() == clearRecordsOperation)
+            clear = static_cast<Button*>(child.get());
+    }
+    if (!list || !clear)
+        return;
+    float y = 0;
+    for (const GameEntry& row : gameTable()) {
+        const std::string details = records_.details(row.scene);
+        if (details.empty())
+            continue;
+        const float h = details.find('\n') == std::string::npos ? 80 : 108;
+        if (y + h > list->rect.h)
+            break;
+        auto& line = list->add<DisplayObject>(
+            "marca" + std::string(row.scene), Rect{0, y, list->rect.w, h - 8},
+            Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
+        theme::addLabel(line, "nombre", {16, 4, line.rect.w - 32, 34}, row.caption, 26, theme::text,
+                        Align::Left, true);
+        theme::addLabel(line, "cifras", {16, 38, line.rect.w - 32, h - 46}, details, 22,
+                        theme::textMuted, Align::Left);
+        y += h;
+    }
+    if (y == 0)
+        theme::addLabel(*list, "ninguna", {0, 0, list->rect.w, 120},
+                        "Aqu\u00ed saldr\u00e1n tus marcas de cada juego", 28, theme::textMuted);
+    clear->bind(std::string(clearRecordsOperation), [this] {
+        controlPressed_ = true; // no move of any game
+        if (records_.empty())
+            return;
+        if (clock_.peek() >= askedUntil_) {
+            askedUntil_ = clock_.peek() + noteMs;
+            showNote(askClearRecords, noteMs);
+            return;
+        }
+        askedUntil_ = 0;
+        changeRecords([](Records& records) { records.clear(); });
+        lastCounted_.reset();
+        host_.load(marcasScene);
+    });
 }
 
 void Session::askBeforeNewGame(Scene& scene) {

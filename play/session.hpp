@@ -166,6 +166,8 @@ public:
     // The player's records of every game, as kept between runs.
     const Records& records() const { return records_; }
     static constexpr std::string_view newRecord = "\u00a1Nueva marca!";
+    static constexpr std::string_view askClearRecords =
+        "\u00bfBorrar todas las marcas? Toca otra vez";
     // What the note over the screen's title says while it shows ("" when hidden).
     std::string note() const;
 
@@ -284,6 +286,7 @@ private:
     void cueTheEnd();
     // A round or game that has just ended, counted into the records.
     void countTheEnd(const Outcome& outcome);
+    void showRecords(Scene& scene);
     // Brings the records' file up to what `change` makes of it, and this
     // session's view with it.
     void changeRecords(const std::function<void(Records&)>& change);

@@ -64,7 +64,7 @@ TEST_F(GameOffers, EachGameOffersUndoAHintAndTheComputersLevelsAsStated) {
                 << "level " << static_cast<int>(level);
     }
     for (const GameEntry& row : gameTable())
-        EXPECT_TRUE(row.scene == menuScene || stated.contains(row.scene))
+        EXPECT_TRUE(row.column == MenuColumn::None || stated.contains(row.scene))
             << row.scene << " is not stated here";
 }
 

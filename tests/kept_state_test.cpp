@@ -24,8 +24,8 @@ TEST(KeptState, EveryGameGivesItsStateAndTakesItBack) {
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     for (const GameEntry& entry : gameTable()) {
-        if (entry.scene == menuScene)
-            continue;
+        if (entry.column == MenuColumn::None)
+            continue; // the menu and the records are no game
         ASSERT_TRUE(host.load(entry.scene));
         Scene& scene = *host.scene();
         const std::vector<std::int32_t> row = scene.gameState();

@@ -353,3 +353,50 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+std::string textOf(const DisplayObject& root, const std::string& name) {
+    std::string found;
+    forEachElement(root, [&](const DisplayObject& e) {
+        if (e.name() == name && e.kind() == ElementKind::Text)
+            found = static_cast<const TextLabel&>(e).text();
+    });
+    return found;
+}
+
+// The screen of records lists each game that has any; "Borrar marcas" asks
+// first, then clears them, in the file too.
+TEST(Records, TheScreenListsThemAndClearingAsksFirst) {
+    const auto folder = std::filesystem::temp_directory_path() / "quince-records-screen";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    play::FolderStorage storage(folder);
+    Player player(&storage);
+    player.runAll(committedScriptLines("Solito"));
+    player.runAll({"frame", "load Tateti", "press circulo5", "press circulo1", "press circulo3",
+                   "press circulo2", "press circulo7", "frame", "load Marcas", "frame"});
+    const DisplayObject& root = player.host.scene()->root();
+    const DisplayObject* tateti = nullptr;
+    forEachElement(root, [&](const DisplayObject& e) {
+        if (e.name() == "marcaTateti")
+            tateti = &e;
+    });
+    ASSERT_NE(tateti, nullptr) << "Tatet\u00ed has no line";
+    EXPECT_EQ(textOf(*tateti, "cifras"), "1\u20130\u20130 a dos");
+    EXPECT_FALSE(textOf(root, "cifras").empty());
+    EXPECT_EQ(player.run("press BorrarMarcas"), "");
+    EXPECT_EQ(player.session.note(), play::Session::askClearRecords);
+    EXPECT_FALSE(player.session.records().empty()) << "cleared without asking";
+    EXPECT_EQ(player.run("press BorrarMarcas"), "");
+    player.run("frame");
+    EXPECT_TRUE(player.session.records().empty());
+    EXPECT_FALSE(textOf(player.host.scene()->root(), "ninguna").empty());
+    Player later(&storage);
+    EXPECT_TRUE(later.session.records().empty()) << "the file kept what was cleared";
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace quince::testing
