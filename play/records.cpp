@@ -1,12 +1,12 @@
 #include "play/records.hpp"
 
 #include "games/registry.hpp"
+#include "play/save_file.hpp"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -38,13 +38,6 @@ const std::set<std::string, std::less<>>& knownFigures() {
         return all;
     }();
     return names;
-}
-
-std::uint64_t checksum(std::string_view text) {
-    std::uint64_t h = 14695981039346656037u;
-    for (const char c : text)
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return h;
 }
 
 bool fail(std::string* why, std::string reason) {
@@ -110,9 +103,7 @@ std::string Records::text() const {
     for (const auto& [scene, figures] : scenes_)
         for (const auto& [name, value] : figures)
             body += scene + " " + name + " " + std::to_string(value) + "\n";
-    char sum[40];
-    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", checksum(body));
-    return body + sum;
+    return body + checksumLine(body);
 }
 
 std::optional<Records> Records::read(std::string_view text, std::string* why) {
@@ -123,9 +114,7 @@ std::optional<Records> Records::read(std::string_view text, std::string* why) {
         return std::nullopt;
     }
     const std::string_view body = text.substr(0, lastLine);
-    char sum[40];
-    std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", checksum(body));
-    if (text.substr(lastLine) != sum) {
+    if (text.substr(lastLine) != checksumLine(body)) {
         fail(why, "its checksum is wrong: it was cut short or changed");
         return std::nullopt;
     }
@@ -175,14 +164,17 @@ std::optional<Records> Records::read(std::string_view text, std::string* why) {
     return records;
 }
 
+std::optional<std::int64_t> Records::figure(std::string_view scene, std::string_view name) const {
+    const Figures* f = of(scene);
+    const auto it = f ? f->find(name) : Figures::const_iterator{};
+    return f && it != f->end() ? std::optional(it->second) : std::nullopt;
+}
+
 std::string Records::summary(std::string_view scene) const {
     const Figures* f = of(scene);
     if (!f)
         return {};
-    const auto get = [f](const std::string& name) {
-        const auto it = f->find(name);
-        return it == f->end() ? std::int64_t{0} : it->second;
-    };
+    const auto get = [&](const std::string& name) { return figure(scene, name).value_or(0); };
     // Two players: the rounds against the strongest side met.
     for (int level = 3; level >= 0; --level) {
         const std::string l = std::to_string(level);
@@ -212,13 +204,9 @@ std::string Records::summary(std::string_view scene) const {
 }
 
 std::string Records::details(std::string_view scene) const {
-    const Figures* f = of(scene);
-    if (!f)
+    if (!of(scene))
         return {};
-    const auto get = [f](const std::string& name) {
-        const auto it = f->find(name);
-        return it == f->end() ? std::optional<std::int64_t>() : std::optional(it->second);
-    };
+    const auto get = [&](const std::string& name) { return figure(scene, name); };
     static constexpr std::array<const char*, 4> against{"a dos", "contra F\u00e1cil",
                                                         "contra Normal", "contra Dif\u00edcil"};
     const auto line = [&](const std::string& p) {

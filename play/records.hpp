@@ -36,6 +36,8 @@ public:
     // best beats nothing).
     bool add(const Result& result);
     const Figures* of(std::string_view scene) const;
+    // One figure of a game, where it keeps one.
+    std::optional<std::int64_t> figure(std::string_view scene, std::string_view name) const;
     // A game's figures as they were, put back: undo of the move that ended
     // it takes its result back.
     void restore(std::string_view scene, const Figures* figures);

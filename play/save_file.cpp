@@ -57,7 +57,7 @@ std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = fnvBasis) {
     return hash;
 }
 
-std::string checksumLine(std::uint64_t hash) {
+std::string hashLine(std::uint64_t hash) {
     char sum[40];
     std::snprintf(sum, sizeof sum, "checksum %016" PRIx64 "\n", hash);
     return sum;
@@ -235,6 +235,10 @@ bool parseVisit(std::string_view line, std::uint64_t& visit) {
 
 } // namespace
 
+std::string checksumLine(std::string_view body) {
+    return hashLine(fnv1a(body));
+}
+
 void SaveWriter::begin(std::string_view scene, std::uint64_t visit) {
     char mark[40];
     std::snprintf(mark, sizeof mark, "visit %016" PRIx64 "\n", visit);
@@ -264,7 +268,7 @@ std::string SaveWriter::text(const std::array<std::int32_t, 2>& players,
     out.reserve(body_.size() + tail.size() + 27);
     out += body_;
     out += tail;
-    out += checksumLine(fnv1a(tail, hash_));
+    out += hashLine(fnv1a(tail, hash_));
     return out;
 }
 
@@ -303,7 +307,7 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     const auto sumAt = text.rfind("checksum ");
     if (sumAt == std::string_view::npos || (sumAt > 0 && text[sumAt - 1] != '\n'))
         return fail("no checksum: the file is cut short");
-    if (text.substr(sumAt) != checksumLine(fnv1a(text.substr(0, sumAt))))
+    if (text.substr(sumAt) != checksumLine(text.substr(0, sumAt)))
         return fail("the checksum does not match: the file is damaged");
 
     SavedGame game;

@@ -103,6 +103,11 @@ private:
     bool longText_ = false;
 };
 
+// The last line of a save, or of any text of ours kept the same way (the
+// records): "checksum " and sixteen hexadecimal digits of a hash of `body`,
+// every byte before that line.
+std::string checksumLine(std::string_view body);
+
 // A text on one line: backslashes, line feeds and carriage returns escaped,
 // and back again (false for an escape that is none of those).
 std::string escapeLine(std::string_view text);

@@ -2,6 +2,7 @@
 // end, hints counted apart, the file (damaged, forged, two windows at once).
 
 #include "committed_script.hpp"
+#include "signed_text.hpp"
 
 #include "games/registry.hpp"
 #include "play/records.hpp"
@@ -201,16 +202,6 @@ TEST(Records, DamagedAndForgedFilesAreRefusedAndSetAside) {
     records.add(solved);
     const std::string good = records.text();
     ASSERT_EQ(Records::read(good), records);
-    // A body given the checksum line its writer would give it: a forgery
-    // that only the reading of what it says can refuse.
-    const auto signedAgain = [](const std::string& body) {
-        std::uint64_t h = 14695981039346656037u;
-        for (const char c : body)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
-        char line[40];
-        std::snprintf(line, sizeof line, "checksum %016llx\n", static_cast<unsigned long long>(h));
-        return body + line;
-    };
     const std::string header = "quince-marcas 1\n";
     const std::vector<std::pair<std::string, std::string>> bad{
         {"empty", ""},

@@ -4,6 +4,7 @@
 
 #include "committed_script.hpp"
 #include "scene_fixture.hpp"
+#include "signed_text.hpp"
 
 #include "play/save_file.hpp"
 #include "play/session.hpp"
@@ -52,20 +53,6 @@ struct MemoryStorage : play::Storage {
     std::string setAsideWhy;
     int writes = 0;
 };
-
-// The text with its checksum made right again, as a person editing the file
-// with the reader's own code at hand would: what is left to refuse it is what
-// it says.
-std::string signedAgain(std::string text) {
-    if (const auto at = text.rfind("checksum "); at != std::string::npos)
-        text.resize(at);
-    std::uint64_t hash = 1469598103934665603ULL;
-    for (const char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-    char sum[40];
-    std::snprintf(sum, sizeof sum, "checksum %016llx\n", static_cast<unsigned long long>(hash));
-    return text + sum;
-}
 
 SavedGame sample() {
     using K = play::Entry::Kind;
