@@ -187,8 +187,13 @@ std::string Records::summary(std::string_view scene) const {
         return std::to_string(won) + "\u2013" + std::to_string(lost) +
                against[static_cast<std::size_t>(level)];
     }
-    if (f->find("best") == f->end())
-        return get("won") > 0 ? "Ganadas: " + std::to_string(get("won")) : std::string();
+    if (f->find("best") == f->end()) {
+        if (get("won") > 0)
+            return "Ganadas: " + std::to_string(get("won"));
+        const std::int64_t played = get("played");
+        return played > 0 ? std::to_string(played) + (played == 1 ? " jugada" : " jugadas")
+                          : std::string();
+    }
     const std::int64_t best = get("best");
     const std::string n = std::to_string(best);
     const auto plural = [best](const char* one, const char* many) {

@@ -193,21 +193,36 @@ void Session::showRecords(Scene& scene) {
     }
     if (!list || !clear)
         return;
-    float y = 0;
+    // Every figure of each game where they all fit; else each game's line of
+    // the menu card beside its name, which fits every game there is.
+    std::vector<std::pair<const GameEntry*, std::string>> shown;
+    float whole = 0;
     for (const GameEntry& row : gameTable()) {
-        const std::string details = records_.details(row.scene);
+        std::string details = records_.details(row.scene);
         if (details.empty())
             continue;
-        const float h = details.find('\n') == std::string::npos ? 80 : 108;
-        if (y + h > list->rect.h)
-            break;
+        whole += details.find('\n') == std::string::npos ? 80 : 108;
+        shown.emplace_back(&row, std::move(details));
+    }
+    const bool brief = whole > list->rect.h;
+    float y = 0;
+    for (const auto& [row, details] : shown) {
+        const float h = brief ? 60 : details.find('\n') == std::string::npos ? 80 : 108;
         auto& line = list->add<DisplayObject>(
-            "marca" + std::string(row.scene), Rect{0, y, list->rect.w, h - 8},
+            "marca" + std::string(row->scene), Rect{0, y, list->rect.w, h - 8},
             Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
-        theme::addLabel(line, "nombre", {16, 4, line.rect.w - 32, 34}, row.caption, 26, theme::text,
-                        Align::Left, true);
-        theme::addLabel(line, "cifras", {16, 38, line.rect.w - 32, h - 46}, details, 22,
-                        theme::textMuted, Align::Left);
+        const float nameWidth = brief ? line.rect.w * 0.42f : line.rect.w - 32;
+        theme::addLabel(line, "nombre", {16, brief ? 0.0f : 4.0f, nameWidth, brief ? h - 8 : 34},
+                        row->caption, brief ? 24 : 26, theme::text, Align::Left, true);
+        if (brief)
+            theme::addLabel(line, "cifras",
+                            {16 + nameWidth, 0, line.rect.w - 32 - nameWidth, h - 8},
+                            records_.summary(row->scene).empty() ? std::string("con pistas")
+                                                                 : records_.summary(row->scene),
+                            20, theme::textMuted, Align::Right);
+        else
+            theme::addLabel(line, "cifras", {16, 38, line.rect.w - 32, h - 46}, details, 22,
+                            theme::textMuted, Align::Left);
         y += h;
     }
     if (y == 0)

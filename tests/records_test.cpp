@@ -391,3 +391,44 @@ TEST(Records, TheScreenListsThemAndClearingAsksFirst) {
 
 } // namespace
 } // namespace quince::testing
+
+namespace quince::testing {
+namespace {
+
+// With records in every game, the screen still lists them all, each game's
+// line of its menu card beside its name, within the list's place.
+TEST(Records, TheScreenFitsEveryGame) {
+    Player player;
+    for (const GameEntry& game : gameTable()) {
+        if (game.column == MenuColumn::None)
+            continue;
+        player.runAll(committedScriptLines(game.scene));
+        player.run("frame");
+    }
+    player.runAll({"load Marcas", "frame"});
+    const DisplayObject* list = nullptr;
+    for (const auto& child : player.host.scene()->root().children())
+        if (child->name() == "lista")
+            list = child.get();
+    ASSERT_NE(list, nullptr);
+    std::size_t rows = 0;
+    for (const GameEntry& game : gameTable()) {
+        if (!player.session.records().of(game.scene))
+            continue;
+        const DisplayObject* row = nullptr;
+        for (const auto& child : list->children())
+            if (child->name() == "marca" + std::string(game.scene))
+                row = child.get();
+        ASSERT_NE(row, nullptr) << game.scene << " has no line";
+        EXPECT_LE(row->rect.y + row->rect.h, list->rect.h) << game.scene << " is cut";
+        EXPECT_EQ(textOf(*row, "cifras"), player.session.records().summary(game.scene).empty()
+                                              ? std::string("con pistas")
+                                              : player.session.records().summary(game.scene))
+            << game.scene;
+        ++rows;
+    }
+    EXPECT_GT(rows, 11u) << "too few games with records to need the brief lines";
+}
+
+} // namespace
+} // namespace quince::testing
