@@ -64,6 +64,11 @@ bool apply(Host& host, Scene& scene, const Entry& e, History* history) {
 
 } // namespace
 
+void loadAsSaved(Host& host, const SavedGame& saved) {
+    host.gameClock().play(saved.entries.empty() ? ClockReads{} : saved.entries.front().reads);
+    host.loadScene(saved.scene);
+}
+
 bool replay(Host& host, const SavedGame& saved, History* history, std::string& why) {
     TapedClock& clock = host.gameClock();
     const bool loadExact = clock.stopPlaying();

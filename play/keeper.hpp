@@ -25,6 +25,9 @@ namespace quince::play {
 // fields are not the ones the save gives. The scene is then no longer worth
 // keeping, and may be gone.
 bool replay(Host& host, const SavedGame& saved, History* history, std::string& why);
+// Makes the saved game's scene on `host` with the clock readings its load
+// took, as `replay` then expects to find it.
+void loadAsSaved(Host& host, const SavedGame& saved);
 
 // Saving and resuming for one session. Every game keeps a save of its own,
 // as the best puzzle apps keep the last game of every puzzle: while a game is

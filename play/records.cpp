@@ -40,6 +40,10 @@ const std::set<std::string, std::less<>>& knownFigures() {
     return names;
 }
 
+// Who side 1 played, by the level of side 2 (0 a person).
+constexpr std::array<const char*, 4> against{"a dos", "contra F\u00e1cil", "contra Normal",
+                                             "contra Dif\u00edcil"};
+
 bool fail(std::string* why, std::string reason) {
     if (why)
         *why = std::move(reason);
@@ -182,9 +186,7 @@ std::string Records::summary(std::string_view scene) const {
                            drawn = get("drawn." + l);
         if (won + lost + drawn == 0)
             continue;
-        static constexpr std::array<const char*, 4> against{
-            " a dos", " contra F\u00e1cil", " contra Normal", " contra Dif\u00edcil"};
-        return std::to_string(won) + "\u2013" + std::to_string(lost) +
+        return std::to_string(won) + "\u2013" + std::to_string(lost) + " " +
                against[static_cast<std::size_t>(level)];
     }
     if (f->find("best") == f->end()) {
@@ -212,8 +214,6 @@ std::string Records::details(std::string_view scene) const {
     if (!of(scene))
         return {};
     const auto get = [&](const std::string& name) { return figure(scene, name); };
-    static constexpr std::array<const char*, 4> against{"a dos", "contra F\u00e1cil",
-                                                        "contra Normal", "contra Dif\u00edcil"};
     const auto line = [&](const std::string& p) {
         std::vector<std::string> parts;
         for (int level = 0; level <= 3; ++level) {

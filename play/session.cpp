@@ -25,21 +25,29 @@ Session::Session(Host& host, Clock& clock, Storage* storage)
         if (const auto settings = storage_->read(settingsName))
             soundOn_ = settings->find("sonido 0") == std::string::npos;
         // Damaged records are set aside, never half read: they start afresh.
-        if (const auto text = storage_->read(Records::fileName)) {
-            std::string why;
-            if (std::optional<Records> read = Records::read(*text, &why))
-                records_ = std::move(*read);
-            else
-                storage_->setAside(Records::fileName, why);
-        }
+        std::string why;
+        if (!readRecords(&why) && !why.empty())
+            storage_->setAside(Records::fileName, why);
     }
     followScene();
+}
+
+bool Session::readRecords(std::string* why) {
+    const auto text = storage_ ? storage_->read(Records::fileName) : std::nullopt;
+    std::optional<Records> read = text ? Records::read(*text, why) : std::nullopt;
+    if (read)
+        records_ = std::move(*read);
+    return read.has_value();
 }
 
 // `change` may be made later, on the storage's own thread: it holds what it
 // needs, and no reference to this session.
 void Session::changeRecords(const std::function<void(Records&)>& change) {
     change(records_);
+    storeRecords(change);
+}
+
+void Session::storeRecords(const std::function<void(Records&)>& change) {
     if (!storage_)
         return;
     // Made to what is stored when it goes out: another window's records
@@ -78,9 +86,8 @@ void Session::countTheEnd(const Outcome& outcome) {
     }
     const Records::Figures* before = records_.of(result.scene);
     lastCounted_ = {result.scene, before ? std::optional<Records::Figures>(*before) : std::nullopt};
-    Records probe = records_;
-    const bool beaten = probe.add(result);
-    changeRecords([result](Records& records) { records.add(result); });
+    const bool beaten = records_.add(result);
+    storeRecords([result](Records& records) { records.add(result); });
     if (beaten && !result.hinted)
         showNote(newRecord, noteMs);
 }
@@ -178,10 +185,7 @@ void Session::enterScene(Scene& scene) {
 // The screen of records: a line for each game that has any, and the key
 // that clears them all, which asks first.
 void Session::showRecords(Scene& scene) {
-    if (const auto text = storage_ ? storage_->read(Records::fileName) : std::nullopt) {
-        if (std::optional<Records> read = Records::read(*text))
-            records_ = std::move(*read);
-    }
+    readRecords(nullptr); // as the file holds them now: another window may have added to them
     DisplayObject* list = nullptr;
     Button* clear = nullptr;
     for (const auto& child : scene.root().children()) {
@@ -195,31 +199,34 @@ void Session::showRecords(Scene& scene) {
         return;
     // Every figure of each game where they all fit; else each game's line of
     // the menu card beside its name, which fits every game there is.
+    const auto heightOf = [](const std::string& details) {
+        return details.find('\n') == std::string::npos ? 80.0f : 108.0f;
+    };
     std::vector<std::pair<const GameEntry*, std::string>> shown;
     float whole = 0;
     for (const GameEntry& row : gameTable()) {
         std::string details = records_.details(row.scene);
         if (details.empty())
             continue;
-        whole += details.find('\n') == std::string::npos ? 80 : 108;
+        whole += heightOf(details);
         shown.emplace_back(&row, std::move(details));
     }
     const bool brief = whole > list->rect.h;
     float y = 0;
     for (const auto& [row, details] : shown) {
-        const float h = brief ? 60 : details.find('\n') == std::string::npos ? 80 : 108;
+        const float h = brief ? 60 : heightOf(details);
         auto& line = list->add<DisplayObject>(
             "marca" + std::string(row->scene), Rect{0, y, list->rect.w, h - 8},
             Look{Shape::RoundedBox, theme::surface, 0, theme::corner});
         const float nameWidth = brief ? line.rect.w * 0.42f : line.rect.w - 32;
         theme::addLabel(line, "nombre", {16, brief ? 0.0f : 4.0f, nameWidth, brief ? h - 8 : 34},
                         row->caption, brief ? 24 : 26, theme::text, Align::Left, true);
+        const std::string summary = records_.summary(row->scene);
         if (brief)
             theme::addLabel(line, "cifras",
                             {16 + nameWidth, 0, line.rect.w - 32 - nameWidth, h - 8},
-                            records_.summary(row->scene).empty() ? std::string("con pistas")
-                                                                 : records_.summary(row->scene),
-                            20, theme::textMuted, Align::Right);
+                            summary.empty() ? std::string("con pistas") : summary, 20,
+                            theme::textMuted, Align::Right);
         else
             theme::addLabel(line, "cifras", {16, 38, line.rect.w - 32, h - 46}, details, 22,
                             theme::textMuted, Align::Left);
@@ -275,12 +282,8 @@ void Session::offerResume(Scene& menu) {
         if (const GameEntry* row = findScene(scene))
             markResumable(menu, row->operation);
     }
-    // And what each game's records say, as the file holds them now: another
-    // window may have added to them.
-    if (const auto text = storage_ ? storage_->read(Records::fileName) : std::nullopt) {
-        if (std::optional<Records> read = Records::read(*text))
-            records_ = std::move(*read);
-    }
+    // And what each game's records say, as the file holds them now.
+    readRecords(nullptr);
     for (const GameEntry& row : gameTable())
         markCard(menu, row.operation, records_.summary(row.scene));
     const GameEntry* row = menuOffers_.last ? findScene(*menuOffers_.last) : nullptr;
@@ -297,8 +300,7 @@ void Session::startResume(SavedGame saved, bool fromStorage) {
     pendingResume_ = std::move(saved);
     pendingFromStorage_ = fromStorage;
     resumeProblem_.clear();
-    host_.gameClock().play(pendingResume_->entries.front().reads);
-    host_.loadScene(pendingResume_->scene);
+    loadAsSaved(host_, *pendingResume_);
 }
 
 bool Session::resumeFrom(std::string_view text, std::string* why) {
@@ -317,8 +319,7 @@ std::optional<std::string> Session::shareLink(std::string* why) {
     const std::optional<SavedGame> game = text ? readSave(*text) : std::nullopt;
     if (!game || !shareAllowed_) {
         if (why)
-            *why = !game ? "there is no game on show to share"
-                         : "this game is not shared: its link would tell what one side hides";
+            *why = !game ? "there is no game on show to share" : std::string(notShared);
         return std::nullopt;
     }
     SavedGame sent = *game;
@@ -369,7 +370,7 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
     const GameEntry* row = findScene(game->scene);
     if (!row->share) {
         if (why)
-            *why = "this game is not shared: its link would tell what one side hides";
+            *why = notShared;
         return false;
     }
     // The game this phone has of that scene is not lost to a link. Its save
@@ -431,8 +432,7 @@ std::optional<SavedGame> Session::startOf(const SavedGame& game) {
         return std::nullopt;
     SimulatedPlatform platform;
     Host scratch(platform, sceneTable());
-    scratch.gameClock().play(game.entries.front().reads);
-    scratch.loadScene(game.scene);
+    loadAsSaved(scratch, game);
     const bool exact = scratch.gameClock().stopPlaying();
     if (!exact || !scratch.scene() || scratch.scene()->name() != game.scene)
         return std::nullopt;
@@ -478,8 +478,7 @@ std::optional<SavedGame> Session::withoutTakenBack(const SavedGame& game) {
         return std::nullopt;
     SimulatedPlatform platform;
     Host scratch(platform, sceneTable());
-    scratch.gameClock().play(net.entries.front().reads);
-    scratch.loadScene(net.scene);
+    loadAsSaved(scratch, net);
     std::string why;
     if (!replay(scratch, net, nullptr, why))
         return std::nullopt;
@@ -491,6 +490,13 @@ std::optional<std::string> Session::gameHere(std::string_view scene) {
     if (inGame_ && host_.scene() && host_.scene()->name() == scene && keeper_.worthKeeping())
         return keeper_.lastText(computer_.players());
     return storage_ ? storage_->read(saveName(scene)) : std::nullopt;
+}
+
+bool Session::openGivenLink(std::string_view fragment, std::string* why) {
+    if (openLink(fragment, why))
+        return true;
+    showBadLink(); // where it was refused unread, nothing has said so yet
+    return false;
 }
 
 void Session::showBadLink() {

@@ -132,9 +132,12 @@ public:
     // refuse on its replay opens the menu, which says so (`badLink`).
     bool openLink(std::string_view fragment, std::string* why);
     static constexpr std::string_view badLink = "Este enlace no es una partida v\u00e1lida";
-    // What a front end does with a link handed to it that is none: the menu,
-    // saying so.
+    // What a front end does with a link handed to it: opens its game, or
+    // shows the menu saying the link is none (false, with the reason).
+    bool openGivenLink(std::string_view fragment, std::string* why);
     void showBadLink();
+    static constexpr std::string_view notShared =
+        "this game is not shared: its link would tell what one side hides";
     // Played by turns from two phones, what the note says of whose turn it is.
     static constexpr std::string_view yourTurn = "Te toca a ti";
     static constexpr std::string_view otherPhonesTurn = "Le toca al otro tel\u00e9fono";
@@ -290,6 +293,11 @@ private:
     // Brings the records' file up to what `change` makes of it, and this
     // session's view with it.
     void changeRecords(const std::function<void(Records&)>& change);
+    // The same change made to the file alone.
+    void storeRecords(const std::function<void(Records&)>& change);
+    // This session's view taken from the file; false (the reason in `why`
+    // where it is damaged) when it holds none.
+    bool readRecords(std::string* why);
 
     Host& host_;
     Clock& clock_;

@@ -61,6 +61,11 @@ struct Player {
     ScriptRunner runner;
 };
 
+// A round of Tatetí the circles win, side 1, on the diagonal 3-5-7.
+const std::vector<std::string> circlesWin{"load Tateti",    "press circulo5", "press circulo1",
+                                          "press circulo3", "press circulo2", "press circulo7",
+                                          "frame"};
+
 // Every committed play-through ends, and leaves in the records what its end
 // was: side 1's round against a person, or the puzzle's own figure.
 TEST(Records, EveryGamesEndLeavesItsRecord) {
@@ -130,8 +135,7 @@ TEST(Records, RoundsAgainstTheComputerCountByItsLevel) {
 // again, it counts once.
 TEST(Records, UndoAcrossAnEndTakesTheResultBack) {
     Player player;
-    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
-                   "press circulo2", "press circulo7", "frame"});
+    player.runAll(circlesWin);
     EXPECT_EQ(player.figure("Tateti", "won.0"), 1);
     EXPECT_EQ(player.run("undo"), "");
     player.run("frame");
@@ -240,8 +244,7 @@ TEST(Records, DamagedAndForgedFilesAreRefusedAndSetAside) {
     Player player(&storage);
     EXPECT_TRUE(player.session.records().empty());
     EXPECT_TRUE(std::filesystem::exists(folder / (std::string(Records::fileName) + ".bad")));
-    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
-                   "press circulo2", "press circulo7", "frame"});
+    player.runAll(circlesWin);
     Player later(&storage);
     EXPECT_EQ(later.figure("Tateti", "won.0"), 1);
     std::filesystem::remove_all(folder);
@@ -257,13 +260,10 @@ TEST(Records, TwoWindowsEachKeepTheirResults) {
         play::FolderStorage files(folder);
         play::BackgroundStorage a(files), b(files);
         Player first(&a), second(&b);
-        const std::vector<std::string> round{"load Tateti",    "press circulo5", "press circulo1",
-                                             "press circulo3", "press circulo2", "press circulo7",
-                                             "frame"};
-        first.runAll(round);
-        second.runAll(round);
+        first.runAll(circlesWin);
+        second.runAll(circlesWin);
         first.runAll({"press Siguiente", "frame"});
-        first.runAll(round);
+        first.runAll(circlesWin);
         a.flush();
         b.flush();
     }
@@ -273,12 +273,6 @@ TEST(Records, TwoWindowsEachKeepTheirResults) {
     EXPECT_GE(later.figure("Tateti", "won.0"), 2) << later.run("records");
     std::filesystem::remove_all(folder);
 }
-
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
 
 // Each game's card in the menu says what its records hold, in a line low on
 // the card, after "Seguir" where the game goes on.
@@ -331,8 +325,8 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
 
     // On the card itself, after a round and back in the menu.
     Player player;
-    player.runAll({"load Tateti", "press circulo5", "press circulo1", "press circulo3",
-                   "press circulo2", "press circulo7", "frame", "load Intro", "frame"});
+    player.runAll(circlesWin);
+    player.runAll({"load Intro", "frame"});
     const Button* card = player.host.scene()->findButton("Tateti");
     ASSERT_NE(card, nullptr);
     std::string said;
@@ -341,12 +335,6 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
             said = static_cast<const TextLabel&>(*child).text();
     EXPECT_EQ(said, "1\u20130 a dos");
 }
-
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
 
 std::string textOf(const DisplayObject& root, const std::string& name) {
     std::string found;
@@ -366,8 +354,9 @@ TEST(Records, TheScreenListsThemAndClearingAsksFirst) {
     play::FolderStorage storage(folder);
     Player player(&storage);
     player.runAll(committedScriptLines("Solito"));
-    player.runAll({"frame", "load Tateti", "press circulo5", "press circulo1", "press circulo3",
-                   "press circulo2", "press circulo7", "frame", "load Marcas", "frame"});
+    player.run("frame");
+    player.runAll(circlesWin);
+    player.runAll({"load Marcas", "frame"});
     const DisplayObject& root = player.host.scene()->root();
     const DisplayObject* tateti = nullptr;
     forEachElement(root, [&](const DisplayObject& e) {
@@ -388,12 +377,6 @@ TEST(Records, TheScreenListsThemAndClearingAsksFirst) {
     EXPECT_TRUE(later.session.records().empty()) << "the file kept what was cleared";
     std::filesystem::remove_all(folder);
 }
-
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
 
 // With records in every game, the screen still lists them all, each game's
 // line of its menu card beside its name, within the list's place.

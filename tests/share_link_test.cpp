@@ -306,12 +306,6 @@ TEST(ShareLink, ARandomGameOfEverySceneFitsAShortLink) {
     }
 }
 
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
-
 // The rules panel's key hands the front end the link of the game on show, in
 // every game that is sent, and the note says what the front end said; where
 // the game is not sent, or no front end can send, there is no key.
@@ -354,12 +348,6 @@ TEST(ShareLink, TheRulesPanelsKeyHandsTheFrontEndTheGamesLink) {
         EXPECT_NE(without.run("press Compartir").find("error"), std::string::npos) << game.scene;
     }
 }
-
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
 
 // A device whose front end sends every link it is handed to a list.
 struct Phone : Device {
@@ -434,12 +422,6 @@ TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
     EXPECT_NE(b.dump(), before);
 }
 
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
-
 std::string fragmentShared(Device& device) {
     return fragmentOf(device.run("share"));
 }
@@ -494,12 +476,6 @@ TEST(ShareLink, ALinkKeepsTheGameThisPhoneHad) {
     }
 }
 
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
-
 // A long game goes without what was taken back on the way, and still opens
 // where it stands; a long game with nothing taken back goes whole.
 TEST(ShareLink, ALongGameGoesWithoutWhatWasTakenBack) {
@@ -529,12 +505,6 @@ TEST(ShareLink, ALongGameGoesWithoutWhatWasTakenBack) {
     EXPECT_EQ(d.run("open " + whole), "");
     EXPECT_EQ(d.dump(), c.dump());
 }
-
-} // namespace
-} // namespace quince::testing
-
-namespace quince::testing {
-namespace {
 
 // A phone that keeps its games in a folder, as the app does.
 struct KeepingPhone {

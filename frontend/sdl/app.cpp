@@ -221,10 +221,8 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         });
         if (!links.open.empty()) {
             std::string why;
-            if (!session.openLink(links.open, &why)) {
+            if (!session.openGivenLink(links.open, &why))
                 std::fprintf(stderr, "quince: the link is not a game: %s\n", why.c_str());
-                session.showBadLink();
-            }
         }
         EventFeed feed(session);
         Sound sound;

@@ -264,9 +264,8 @@ int screenshot(const Options& options, quince::sdl::Fonts& fonts) {
     // A link is opened first, as the window opens it; the script goes on from it.
     if (!options.link.empty()) {
         std::string why;
-        if (!session.openLink(options.link, &why)) {
+        if (!session.openGivenLink(options.link, &why)) {
             std::fprintf(stderr, "quince: the link is not a game: %s\n", why.c_str());
-            session.showBadLink();
             status = 1;
         }
     }

@@ -201,10 +201,9 @@ public:
     void tell(const std::string& text) { session_->tell(text); }
     bool openLink(const std::string& fragment) {
         std::string why;
-        if (session_->openLink(fragment, &why))
+        if (session_->openGivenLink(fragment, &why))
             return true;
         quince_warn(("the link is not a game: " + why).c_str());
-        session_->showBadLink();
         return false;
     }
     void setReducedMotion(bool on) {
