@@ -121,6 +121,10 @@ public:
 
     virtual Outcome outcome(const Game& game) const = 0;
 
+    // Whether the rules say who won a round at all: a game that only counts
+    // together has rounds played, never won, lost or drawn.
+    virtual bool namesWinner() const { return true; }
+
     // What a one-player game that is over scored. By default: won when its
     // one side won, with no figure of its own.
     virtual Score score(const Game& game) const { return {outcome(game).winner == 1, {}}; }

@@ -69,8 +69,8 @@ bool Records::add(const Result& result) {
         bump(p + "streak");
         if (f[p + "streak"] > f[p + "streak.best"])
             f[p + "streak.best"] = f[p + "streak"];
-    } else {
-        f[p + "streak"] = 0;
+    } else if (const auto streak = f.find(p + "streak"); streak != f.end()) {
+        streak->second = 0; // a game never won keeps no streak at all
     }
     if (!result.figure)
         return false;
@@ -186,6 +186,10 @@ std::string Records::summary(std::string_view scene) const {
                            drawn = get("drawn." + l);
         if (won + lost + drawn == 0)
             continue;
+        // "0–0" would read as nothing played.
+        if (won + lost == 0)
+            return std::to_string(drawn) + (drawn == 1 ? " empate " : " empates ") +
+                   against[static_cast<std::size_t>(level)];
         return std::to_string(won) + "\u2013" + std::to_string(lost) + " " +
                against[static_cast<std::size_t>(level)];
     }
@@ -205,6 +209,8 @@ std::string Records::summary(std::string_view scene) const {
         return "Mejor: " + n + plural(" toque", " toques");
     if (scene == "Numero4")
         return "Mejor: " + n + plural(" intento", " intentos");
+    if (scene == "Preso")
+        return "Mejor: " + n + plural(" tirada", " tiradas");
     if (scene == "Solito" || scene == "UnoSolo")
         return "Mejor: " + n + plural(" ficha", " fichas") + (get("centre") ? ", al centro" : "");
     return "Mejor racha: " + n;

@@ -27,11 +27,17 @@ void Preso::start() {
 
 void Preso::Tirar() {
     if (estado == suma) {
-        if (std::all_of(Ver.begin(), Ver.end(), [](std::int32_t v) { return v == 1; })) {
+        const bool libre =
+            std::all_of(Ver.begin(), Ver.end(), [](std::int32_t v) { return v == 1; });
+        if (libre) {
             Gano->setShown(true);
             Dado1->setShown(false);
             Dado2->setShown(false);
         }
+        // The throw after the win is drawn too, but nobody plays it.
+        const std::int32_t hechas = estado == 0 ? 1 : libre ? tiradas() : tiradas() + 1;
+        txtTiradas->setText(libre ? "En " + std::to_string(hechas) + " tiradas"
+                                  : "Tirada " + std::to_string(hechas));
         suma = 0;
         RandomSource source(static_cast<std::uint64_t>(clock_.ticks()));
         Numero1 = source.randomBetween(1, 7);
@@ -44,6 +50,15 @@ void Preso::Tirar() {
         if (Ver[k] == 1)
             Rejas[k]->setShown(true);
     }
+}
+
+std::int32_t Preso::tiradas() const {
+    std::int32_t n = 0;
+    for (const char c : txtTiradas->text()) {
+        if (c >= '0' && c <= '9')
+            n = n * 10 + (c - '0');
+    }
+    return n;
 }
 
 std::int32_t Preso::sumaCerradas() const {

@@ -29,6 +29,8 @@ public:
     // For a moment after every bar closes again: why.
     DisplayObject* Cierre = nullptr;
     TextLabel* txtCierre = nullptr;
+    // Which throw is on the dice ("Tirada 3"), and once won how many it took.
+    TextLabel* txtTiradas = nullptr;
 
     // The bars: Apreto1 opens bar 1, element 0.
     QUINCE_OPERATIONS(Preso, barOperations, 9, Apreto, 1, abrir);
@@ -39,6 +41,12 @@ public:
     void notarReja(std::int32_t k) { rejaTocada = k; }
 
     QUINCE_STATE(Numero1, Numero2, estado, suma, b, Ver, Primera);
+
+    // The throws made so far, the one on the dice among them; once won, the
+    // throws it took. Kept on screen rather than in a field, so that undo and
+    // a resumed game bring it back as they bring back what the player sees,
+    // and a save from before it was counted still plays again.
+    std::int32_t tiradas() const;
 
 private:
     void start() override;

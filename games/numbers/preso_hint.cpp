@@ -195,6 +195,11 @@ struct PresoRules {
         return k;
     }
 
+    // The throws it took.
+    static quince::Score score(const Preso& game) {
+        return {settle(read(game)).over, game.tiradas(), true, false};
+    }
+
     // All nine open frees the prisoner; there is no losing.
     static Outcome settle(const Known& k) {
         return k.open == presoAllBars ? Outcome{true, 1} : Outcome{};

@@ -100,6 +100,11 @@ void layOut(Scene& scene, Preso& game, DisplayObject& content) {
         game.Elegidas[k] = &scene.expose("Elegidas", k, chosen);
     }
 
+    // Beside the rules key, above the play panel's top, and gone with it.
+    game.txtTiradas =
+        &theme::addLabel(todo, "tiradas", {margin, 16 - todo.rect.y, 400, theme::touch}, "", 36,
+                         theme::textMuted, Align::Left);
+
     const auto cierre = kit::addMessageBanner(scene, todo, "Cierre", "txtCierre",
                                               {margin, 216, wide, 64}, theme::sideTwo, 30);
     game.Cierre = &cierre.banner;

@@ -45,6 +45,7 @@ public:
         const auto* vein = dynamic_cast<const Vein*>(&game);
         return {vein && veinTurnOf(*vein).over(), 0};
     }
+    bool namesWinner() const override { return false; }
 
     bool hasLevel(Level level) const override { return level == Level::Normal; }
 
