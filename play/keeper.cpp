@@ -49,6 +49,8 @@ bool apply(Host& host, Scene& scene, const Entry& e, History* history) {
     case Entry::Kind::Frame:
         host.frame();
         return true;
+    case Entry::Kind::Hint:
+        return true; // the session follows it: see `replay`'s `each`
     case Entry::Kind::Undo:
     case Entry::Kind::Redo:
         for (std::uint32_t k = 0; k < e.count; ++k) {
@@ -69,7 +71,8 @@ void loadAsSaved(Host& host, const SavedGame& saved) {
     host.loadScene(saved.scene);
 }
 
-bool replay(Host& host, const SavedGame& saved, History* history, std::string& why) {
+bool replay(Host& host, const SavedGame& saved, History* history, std::string& why,
+            const std::function<void(const Entry&)>& each) {
     TapedClock& clock = host.gameClock();
     const bool loadExact = clock.stopPlaying();
     Scene* scene = host.scene();
@@ -110,6 +113,8 @@ bool replay(Host& host, const SavedGame& saved, History* history, std::string& w
         } else if (before) {
             history->step(std::move(*before));
         }
+        if (ok && each)
+            each(e);
     }
     host.muteAddresses(false);
     if (ok && scene->gameState() != saved.state) {
@@ -168,6 +173,11 @@ void Keeper::input(Entry entry, Snapshot after) {
     last_ = std::move(after);
     settling_ = true;
     worthKeeping_ = true;
+}
+
+void Keeper::hint() {
+    if (recording_)
+        writer_.add({Entry::Kind::Hint, false, {}, 0, {}});
 }
 
 void Keeper::frame(const Scene& scene, ClockReads reads) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,8 +24,10 @@ namespace quince::play {
 // no visible button of the game, the clock read more or fewer times than
 // written, the scene left, an address opened, or an end where the game's
 // fields are not the ones the save gives. The scene is then no longer worth
-// keeping, and may be gone.
-bool replay(Host& host, const SavedGame& saved, History* history, std::string& why);
+// keeping, and may be gone. `each` is told of every entry once it is played,
+// the load's excepted.
+bool replay(Host& host, const SavedGame& saved, History* history, std::string& why,
+            const std::function<void(const Entry&)>& each = {});
 // Makes the saved game's scene on `host` with the clock readings its load
 // took, as `replay` then expects to find it.
 void loadAsSaved(Host& host, const SavedGame& saved);
@@ -66,6 +69,9 @@ public:
     void input(Entry entry, Snapshot after);
     // A frame has run, with these readings: kept when it changed the game.
     void frame(const Scene& scene, ClockReads reads);
+    // A hint was shown. Kept with the game, so that its round counts apart
+    // after a resume too; by itself it is no reason to keep a game.
+    void hint();
 
     // The save as it stands; none outside a game.
     std::optional<std::string> text(const Scene& scene,

@@ -99,7 +99,7 @@ std::string entryLine(const Entry& e, std::int64_t& last) {
     if (e.kind == Entry::Kind::Undo || e.kind == Entry::Kind::Redo)
         out += ' ' + std::to_string(e.count);
     else if (e.kind != Entry::Kind::Load && e.kind != Entry::Kind::Frame &&
-             e.kind != Entry::Kind::Erase)
+             e.kind != Entry::Kind::Erase && e.kind != Entry::Kind::Hint)
         out += ' ' + escapeLine(e.text);
     return out + '\n';
 }
@@ -190,7 +190,7 @@ bool parseEntry(std::string_view s, std::int64_t& last, std::uint64_t& total, En
         return false;
     e = Entry{};
     e.step = kind.size() == 2;
-    const std::string_view kinds = "lptbcfur";
+    const std::string_view kinds = "lptbcfurh";
     if (kinds.find(kind[0]) == std::string_view::npos)
         return false;
     e.kind = static_cast<Entry::Kind>(kind[0]);
@@ -201,6 +201,7 @@ bool parseEntry(std::string_view s, std::int64_t& last, std::uint64_t& total, En
     case Entry::Kind::Load:
     case Entry::Kind::Frame:
     case Entry::Kind::Erase:
+    case Entry::Kind::Hint:
         return s.empty();
     case Entry::Kind::Undo:
     case Entry::Kind::Redo: {

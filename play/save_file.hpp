@@ -23,6 +23,7 @@ struct Entry {
         Frame = 'f', // a frame that changed the game, or that followed an input
         Undo = 'u',  // `count` steps taken back
         Redo = 'r',  // `count` steps put forward
+        Hint = 'h',  // a hint shown: the round's result is counted apart
     };
     Kind kind = Kind::Frame;
     bool step = false; // an input that undo takes back
@@ -69,6 +70,7 @@ inline constexpr std::size_t maxEntries = 50'000;
 //   f - ...                           a frame that read nothing
 //   t* 0x2,1 7                        "7" typed: read 5400 twice, then 5401
 //   u - 1                             one step taken back
+//   h -                               a hint shown
 //   players 0 3                       a person against the computer at level 3
 //   state 3 0 1 ...                   the game's fields
 //   checksum 0123456789abcdef

@@ -74,7 +74,8 @@ void Session::countTheEnd(const Outcome& outcome) {
         if (firstIsComputer && computer_.levelOf(2) != Level::Person)
             return; // no one played
         const int person = firstIsComputer ? 2 : 1;
-        result.twoPlayers = true;
+        // A round nobody wins is only played, whoever played it.
+        result.twoPlayers = engine->namesWinner();
         result.against = static_cast<int>(computer_.levelOf(3 - person));
         result.winner = outcome.winner == 0 ? 0 : outcome.winner == person ? 1 : 2;
     } else {
@@ -85,7 +86,9 @@ void Session::countTheEnd(const Outcome& outcome) {
         result.centre = score.centre;
     }
     const Records::Figures* before = records_.of(result.scene);
-    lastCounted_ = {result.scene, before ? std::optional<Records::Figures>(*before) : std::nullopt};
+    lastCounted_ =
+        Counted{result.scene, before ? std::optional<Records::Figures>(*before) : std::nullopt,
+                result.hinted};
     const bool beaten = records_.add(result);
     storeRecords([result](Records& records) { records.add(result); });
     if (beaten && !result.hinted)
@@ -156,6 +159,7 @@ void Session::enterScene(Scene& scene) {
     activeAt_ = lastInputAt_;
     addTools(scene);
     askBeforeNewGame(scene);
+    hintTaken_ = false;
     if (pendingResume_) {
         if (!resumeInto(scene))
             return; // the scene may be gone: it is made afresh
@@ -178,7 +182,6 @@ void Session::enterScene(Scene& scene) {
     if (scene.name() == marcasScene)
         showRecords(scene);
     wasOver_ = gameOver();
-    hintTaken_ = false;
     warnDeadEnd();
 }
 
@@ -514,13 +517,27 @@ bool Session::resumeInto(Scene& scene) {
     // Played again in full, or not at all: a half-restored game is worse
     // than a fresh one.
     std::string why;
-    if (!replay(host_, saved, undoAllowed_ ? &history_ : nullptr, why)) {
+    // A hint shown in the round under way counts it apart after the resume
+    // too; one shown in a round that ended on the way counted with that
+    // round, as it did when it was played, unless undo took the end back.
+    bool hinted = false, over = false, countedHinted = false;
+    const auto follow = [&](const Entry& e) {
+        hinted = hinted || e.kind == Entry::Kind::Hint;
+        const bool now = gameOver();
+        if (now && !over)
+            countedHinted = std::exchange(hinted, false);
+        else if (!now && over && e.kind == Entry::Kind::Undo)
+            hinted = hinted || countedHinted;
+        over = now;
+    };
+    if (!replay(host_, saved, undoAllowed_ ? &history_ : nullptr, why, follow)) {
         resumeProblem_ = why;
         keeper_.refuse(saved, why);
         history_.clear();
         reloadFresh_ = saved.scene;
         return false;
     }
+    hintTaken_ = hinted;
     keeper_.adopt(scene, saved, pendingFromStorage_);
     computer_.takePlayers(scene, saved.players);
     showPlayers();
@@ -683,6 +700,7 @@ void Session::showHint() {
 
 void Session::applyHint(const Advice& advice) {
     hintTaken_ = true;
+    keeper_.hint();
     Scene* scene = host_.scene();
     if (!advice.text.empty())
         changeField(advice.text);
@@ -918,10 +936,11 @@ bool Session::takeBack(bool forward) {
         // The move that ended the round, taken back, takes its result back;
         // put forward again, the round's end counts it again.
         if (!forward && wasOver_ && !gameOver() && lastCounted_ &&
-            lastCounted_->first == scene->name()) {
+            lastCounted_->scene == scene->name()) {
             changeRecords([counted = *lastCounted_](Records& records) {
-                records.restore(counted.first, counted.second ? &*counted.second : nullptr);
+                records.restore(counted.scene, counted.before ? &*counted.before : nullptr);
             });
+            hintTaken_ = hintTaken_ || lastCounted_->hinted;
             lastCounted_.reset();
         }
         if (!gameOver())

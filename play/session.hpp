@@ -340,8 +340,13 @@ private:
     bool soundOn_ = true;
     Records records_;
     // The last result counted, and the figures of its game before it, for an
-    // undo of the move that ended it.
-    std::optional<std::pair<std::string, std::optional<Records::Figures>>> lastCounted_;
+    // undo of the move that ended it; that brings back its hint too.
+    struct Counted {
+        std::string scene;
+        std::optional<Records::Figures> before;
+        bool hinted = false;
+    };
+    std::optional<Counted> lastCounted_;
     bool hintTaken_ = false;    // since the round began
     bool shareAllowed_ = false; // the game table lets this game be sent as a link
     Sharer sharer_;

@@ -266,7 +266,12 @@ bool unpackGame(Unpacker& in, SavedGame& game, std::string* why) {
 
 } // namespace
 
-std::string linkOf(const SavedGame& game) {
+std::string linkOf(const SavedGame& saved) {
+    // A hint stays with the phone it was shown on: the other player's records
+    // have nothing to count apart, and a link keeps to what a page that knows
+    // no hints reads.
+    SavedGame game = saved;
+    std::erase_if(game.entries, [](const Entry& e) { return e.kind == Entry::Kind::Hint; });
     Packer out;
     out.byte(version);
     out.text(game.scene);

@@ -25,7 +25,8 @@ inline constexpr std::size_t shortLink = 2000;
 // What is read of a fragment at all: past this it is refused unread.
 inline constexpr std::size_t maxLink = 16 * 1024;
 
-// The fragment, without the '#', in base64url without padding.
+// The fragment, without the '#', in base64url without padding; the hints shown
+// on the way are left out.
 std::string linkOf(const SavedGame& game);
 // The game of a fragment (with or without its '#'), or none with the reason:
 // not base64url, cut short or changed (its checksum), another format,

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +62,15 @@ struct Player {
     ScriptRunner runner;
 };
 
+std::string textOf(const DisplayObject& root, const std::string& name) {
+    std::string found;
+    forEachElement(root, [&](const DisplayObject& e) {
+        if (e.name() == name && e.kind() == ElementKind::Text)
+            found = static_cast<const TextLabel&>(e).text();
+    });
+    return found;
+}
+
 // A round of Tatetí the circles win, side 1, on the diagonal 3-5-7.
 const std::vector<std::string> circlesWin{"load Tateti",    "press circulo5", "press circulo1",
                                           "press circulo3", "press circulo2", "press circulo7",
@@ -77,14 +87,14 @@ TEST(Records, EveryGamesEndLeavesItsRecord) {
         {"Molino", {{"won.0", 1}}},
         {"Reversi", {{"won.0", 1}, {"lost.0", 1}}},
         {"Papa", {{"lost.0", 1}}},
-        {"Veintiuno", {{"drawn.0", 1}}}, // it counts who took each number, and names no winner
+        {"Veintiuno", {{"played", 1}, {"drawn.0", -1}}}, // it names no winner
         {"Solito", {{"played", 1}, {"won", 1}, {"best", 1}, {"centre", 1}}},
         {"UnoSolo", {{"played", 1}, {"won", 1}, {"best", 1}, {"centre", 1}}},
         {"Luces", {{"played", 1}, {"won", 1}, {"best", 11}}},
         {"Numero4", {{"played", 1}, {"won", 1}, {"best", 6}}},
         {"MayorMenor", {{"played", 1}, {"best", 7}}},
         {"MasMenos", {{"played", 1}, {"best", 9}}},
-        {"Preso", {{"played", 1}, {"won", 1}}},
+        {"Preso", {{"played", 1}, {"won", 1}, {"best", 15}}},
     };
     for (const GameEntry& game : gameTable()) {
         if (game.column == MenuColumn::None)
@@ -143,6 +153,68 @@ TEST(Records, UndoAcrossAnEndTakesTheResultBack) {
     EXPECT_EQ(player.run("redo"), "");
     player.run("frame");
     EXPECT_EQ(player.figure("Tateti", "won.0"), 1) << player.run("records");
+}
+
+// A hint shown goes with the round it was shown in: through an undo of the
+// round's end and its redo, and through a save resumed part way. The round
+// after it, resumed, counts as any other.
+TEST(Records, AHintStaysWithItsRoundThroughUndoAndAResume) {
+    const std::vector<std::string> hintFirst{"load Tateti", "press Pista", "frame"};
+    const std::vector<std::string> moves(circlesWin.begin() + 1, circlesWin.end());
+    Player player;
+    player.runAll(hintFirst);
+    player.runAll(moves);
+    ASSERT_EQ(player.figure("Tateti", "hinted.won.0"), 1) << player.run("records");
+    player.runAll({"undo", "frame", "redo", "frame"});
+    EXPECT_EQ(player.figure("Tateti", "hinted.won.0"), 1) << player.run("records");
+    EXPECT_EQ(player.figure("Tateti", "won.0"), -1)
+        << "the redo counted the round without its hint";
+
+    // Saved after the hint and a move, and resumed by another window.
+    const auto resumed = [&](const std::vector<std::string>& before,
+                             const std::vector<std::string>& after) {
+        Player first;
+        first.runAll(before);
+        const auto text = first.session.saveText();
+        auto again = std::make_unique<Player>();
+        std::string why;
+        EXPECT_TRUE(text && again->session.resumeFrom(*text, &why)) << why;
+        again->runAll(after);
+        return again;
+    };
+    std::vector<std::string> before = hintFirst;
+    before.insert(before.end(), moves.begin(), moves.begin() + 1);
+    const auto second = resumed(before, {moves.begin() + 1, moves.end()});
+    EXPECT_EQ(second->figure("Tateti", "hinted.won.0"), 1) << second->run("records");
+    EXPECT_EQ(second->figure("Tateti", "won.0"), -1) << "the hint was forgotten by the resume";
+
+    // The hinted round ended before the save: the next round is its own.
+    before = hintFirst;
+    before.insert(before.end(), moves.begin(), moves.end());
+    before.insert(before.end(), {"press Siguiente", "frame", "press circulo5", "frame"});
+    const auto third = resumed(before, {moves.begin() + 1, moves.end()});
+    EXPECT_EQ(third->rounds("Tateti", 0), 1) << third->run("records");
+}
+
+// Dados y rejas counts its throws on the screen, where a resumed game counts
+// on from where it was, and the win's count is the record.
+TEST(Records, TheThrowsOfDadosYRejasGoOnThroughAResume) {
+    Player player;
+    const auto throws = [](Player& p) { return textOf(p.host.scene()->root(), "tiradas"); };
+    player.runAll({"load Preso", "press Apreto5", "press Apreto6", "frame"});
+    EXPECT_EQ(throws(player), "Tirada 1") << "going over the throw is no new throw";
+    player.runAll({"wait 5", "press Apreto9", "frame"});
+    EXPECT_EQ(throws(player), "Tirada 2");
+    const auto text = player.session.saveText();
+    Player again;
+    std::string why;
+    ASSERT_TRUE(text && again.session.resumeFrom(*text, &why)) << why;
+    EXPECT_EQ(throws(again), "Tirada 2");
+
+    Player won;
+    won.runAll(committedScriptLines("Preso"));
+    EXPECT_EQ(throws(won), "En 15 tiradas");
+    EXPECT_EQ(won.figure("Preso", "best"), 15);
 }
 
 // A puzzle solved with a hint is counted apart, beats no record of its own
@@ -305,19 +377,20 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
     records.add(solved("UnoSolo", 3));
     records.add(solved("Numero4", 5));
     records.add(solved("MayorMenor", 7, false, false));
-    play::Result opened;
-    opened.scene = "Preso";
-    opened.won = true;
-    records.add(opened);
+    records.add(solved("Preso", 9));
+    play::Result counted; // a round of a game that names no winner
+    counted.scene = "Veintiuno";
+    records.add(counted);
     const std::vector<std::pair<const char*, const char*>> lines{
         {"Tateti", "2\u20131 contra Dif\u00edcil"},
-        {"CuLinea", "0\u20130 a dos"},
+        {"CuLinea", "1 empate a dos"},
         {"Luces", "Mejor: 1 toque"},
         {"Solito", "Mejor: 1 ficha, al centro"},
         {"UnoSolo", "Mejor: 3 fichas"},
         {"Numero4", "Mejor: 5 intentos"},
         {"MayorMenor", "Mejor racha: 7"},
-        {"Preso", "Ganadas: 1"},
+        {"Preso", "Mejor: 9 tiradas"},
+        {"Veintiuno", "1 jugada"},
         {"Papa", ""},
     };
     for (const auto& [scene, line] : lines)
@@ -334,15 +407,6 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
         if (child->kind() == ElementKind::Text)
             said = static_cast<const TextLabel&>(*child).text();
     EXPECT_EQ(said, "1\u20130 a dos");
-}
-
-std::string textOf(const DisplayObject& root, const std::string& name) {
-    std::string found;
-    forEachElement(root, [&](const DisplayObject& e) {
-        if (e.name() == name && e.kind() == ElementKind::Text)
-            found = static_cast<const TextLabel&>(e).text();
-    });
-    return found;
 }
 
 // The screen of records lists each game that has any; "Borrar marcas" asks

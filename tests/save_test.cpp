@@ -67,6 +67,7 @@ SavedGame sample() {
         {K::Erase, true, {}, 0, {{std::numeric_limits<std::int64_t>::max(), 65'536}}},
         {K::Field, false, "", 0, {{std::numeric_limits<std::int64_t>::min(), 2}}},
         {K::Press, true, "Generar", 0, {}},
+        {K::Hint, false, {}, 0, {}},
         {K::Undo, false, {}, 2, {}},
         {K::Redo, false, {}, 1, {}},
     };

@@ -136,6 +136,10 @@ TEST(ShareLink, WhatIsPackedIsUnpackedExactly) {
     std::string why;
     EXPECT_EQ(play::gameOfLink(link, &why), game) << why;
     EXPECT_EQ(play::gameOfLink("#" + link, &why), game) << why;
+    // A hint shown on the way stays on the phone that showed it.
+    SavedGame hinted = game;
+    hinted.entries.insert(hinted.entries.begin() + 2, {Entry::Kind::Hint, false, "", 0, {}});
+    EXPECT_EQ(play::linkOf(hinted), link);
     // Nothing of what it says is read off it: not a press, not a code typed.
     EXPECT_EQ(link.find("R2VuZXJhcg"), std::string::npos); // "Generar" in plain base64
     const std::vector<std::pair<const char*, void (*)(SavedGame&)>> pastTheCaps{
