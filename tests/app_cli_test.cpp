@@ -55,7 +55,7 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         int status;
         const char* message;
     };
-    const std::array<Case, 16> cases{{
+    const std::array<Case, 17> cases{{
         {"--scene Nada", 2, "there is no scene named \"Nada\""},
         {"--renderer vulkan", 2, "--renderer takes auto, software or gpu"},
         {"--scene", 2, "--scene needs a value"},
@@ -68,6 +68,7 @@ TEST(AppCommandLine, MistakesAreNamedAndFailWithoutOpeningAWindow) {
         {"--scene=", 2, "--scene needs a value, and it is empty"},
         {"--renderer software --screenshot x.png", 2, "--renderer is for the window"},
         {"--screenshot=x.png --renderer=gpu", 2, "--renderer is for the window"},
+        {"--screenshot x.png --data /tmp", 2, "--data is for the window"},
         {"--help=yes", 2, "--help takes no value"},
         {"Tateti", 2, "unexpected argument Tateti"},
         {"-- --scene Tateti", 2, "unexpected argument --scene"},

@@ -202,6 +202,13 @@ int parse(int argc, char** argv, Options& options) {
         std::fputs("quince: --script goes with --screenshot\n", stderr);
         return 2;
     }
+    // A screenshot plays on a simulated platform and keeps nothing: a folder
+    // given would be neither read nor written, which the picture would hide.
+    if (!options.data.empty() && !options.screenshot.empty()) {
+        std::fputs("quince: --data is for the window; --screenshot reads and keeps no games\n",
+                   stderr);
+        return 2;
+    }
     if (options.rendererGiven && !options.screenshot.empty()) {
         std::fputs("quince: --renderer is for the window; --screenshot always draws with SDL's "
                    "software renderer\n",
