@@ -161,6 +161,14 @@ async function playEverything(page, press) {
   const dump = JSON.parse(await page.evaluate(() => window.quince.dump()));
   const want = fs.readFileSync(path.join(root, 'tests/scripts/Tateti.out'), 'utf8').trim().split('\n');
   assert.deepEqual(dump, JSON.parse(want[want.length - 1]), 'the board after the winning clicks');
+  // The round is in the records, kept in the page's storage in the app's own
+  // format, and read back by the page opened again.
+  const kept = await page.evaluate(() => localStorage.getItem('quince/marcas.txt'));
+  assert.match(kept || '', /^quince-marcas 1\nTateti won\.0 1\nchecksum [0-9a-f]{16}\n$/);
+  await page.reload({waitUntil: 'load'});
+  await page.waitForFunction(() => window.quince && window.quince.ready);
+  assert.equal(await page.evaluate(() => window.quince.run('records')),
+    '{"records": {"Tateti": {"won.0": 1}}}\n');
 }
 
 test('clicks at the buttons\' places play Tatetí to a win and open every game', async () => {
