@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <tuple>
 #include <type_traits>
@@ -19,6 +20,52 @@
 #include <vector>
 
 namespace quince::play {
+namespace {
+
+// A frame that read nothing, and a hint: what a link may hold otherwise than
+// the game it came from. The link of a move is made before the frame after
+// it, and leaves hints out.
+bool asPlayed(const Entry& e) {
+    return e.kind != Entry::Kind::Hint && !(e.kind == Entry::Kind::Frame && e.reads.empty());
+}
+
+// What was played: the inputs and every reading of the clock, in order. Two
+// records of a game with the same play are one game.
+std::vector<Entry> playOf(const std::vector<Entry>& entries) {
+    std::vector<Entry> play;
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(play), asPlayed);
+    return play;
+}
+
+// The entries of a link that goes on from the game `here`, with here's hints
+// put back, each after as much of the play as it followed here.
+std::vector<Entry> withHintsOf(const std::vector<Entry>& here, std::vector<Entry> link) {
+    std::vector<std::size_t> after;
+    std::size_t seen = 0;
+    for (const Entry& e : here) {
+        if (asPlayed(e))
+            ++seen;
+        else if (e.kind == Entry::Kind::Hint)
+            after.push_back(seen);
+    }
+    if (after.empty())
+        return link;
+    std::vector<Entry> merged;
+    merged.reserve(link.size() + after.size());
+    std::size_t next = 0;
+    seen = 0;
+    for (Entry& e : link) {
+        const bool played = asPlayed(e);
+        merged.push_back(std::move(e));
+        if (!played)
+            continue;
+        for (++seen; next < after.size() && after[next] == seen; ++next)
+            merged.push_back({Entry::Kind::Hint, false, {}, 0, {}});
+    }
+    return merged;
+}
+
+} // namespace
 Session::Session(Host& host, Clock& clock, Storage* storage)
     : host_(host), clock_(clock), storage_(storage), keeper_(storage) {
     if (storage_) {
@@ -64,6 +111,13 @@ void Session::countTheEnd(const Outcome& outcome) {
     const Engine* engine = computer_.engine();
     if (!inGame_ || !scene || !scene->game() || !engine)
         return;
+    if (std::exchange(resumedEnd_, false)) {
+        // Undo took back an end that was counted before the game was
+        // resumed; what it left in the records cannot be told from the rest
+        // here, so it stands for the round, and this end counts nothing more.
+        hintTaken_ = false;
+        return;
+    }
     Result result;
     result.scene = scene->name();
     result.hinted = std::exchange(hintTaken_, false);
@@ -110,6 +164,8 @@ void Session::cueTheEnd() {
     if (!engine || !scene || !scene->game())
         return;
     const Outcome now = engine->outcome(*scene->game());
+    if (wasOver_ && !now.over)
+        resumedEnd_ = false; // a new round
     if (now.over && !wasOver_) {
         countTheEnd(now);
         const bool opponent = computer_.canPlay();
@@ -160,6 +216,7 @@ void Session::enterScene(Scene& scene) {
     addTools(scene);
     askBeforeNewGame(scene);
     hintTaken_ = false;
+    resumedEnd_ = false;
     if (pendingResume_) {
         if (!resumeInto(scene))
             return; // the scene may be gone: it is made afresh
@@ -385,13 +442,16 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
         const std::optional<std::string> text = gameHere(game->scene);
         return text ? Keeper::read(*text, nullptr) : std::nullopt;
     }();
+    const std::vector<Entry> played = here ? playOf(here->entries) : std::vector<Entry>{};
+    const std::vector<Entry> sent = playOf(game->entries);
     const auto startsWith = [](const std::vector<Entry>& whole, const std::vector<Entry>& start) {
         return start.size() <= whole.size() &&
                std::equal(start.begin(), start.end(), whole.begin());
     };
-    const bool goesOn = here && startsWith(game->entries, here->entries);
-    const bool older = here && game->entries.size() < here->entries.size() &&
-                       startsWith(here->entries, game->entries);
+    const bool goesOn = here && startsWith(sent, played);
+    const bool older = here && sent.size() < played.size() && startsWith(played, sent);
+    if (goesOn)
+        game->entries = withHintsOf(here->entries, std::move(game->entries));
     const bool replaces = here && !goesOn;
     const bool kept = replaces && row->undo;
     const auto other = std::make_pair(otherGame_, otherIsNewer_);
@@ -538,6 +598,7 @@ bool Session::resumeInto(Scene& scene) {
         return false;
     }
     hintTaken_ = hinted;
+    resumedEnd_ = over;
     keeper_.adopt(scene, saved, pendingFromStorage_);
     computer_.takePlayers(scene, saved.players);
     showPlayers();
@@ -699,8 +760,11 @@ void Session::showHint() {
 }
 
 void Session::applyHint(const Advice& advice) {
-    hintTaken_ = true;
-    keeper_.hint();
+    // Asked once the round is over, it helps with no round.
+    if (!gameOver()) {
+        hintTaken_ = true;
+        keeper_.hint();
+    }
     Scene* scene = host_.scene();
     if (!advice.text.empty())
         changeField(advice.text);

@@ -348,6 +348,7 @@ private:
     };
     std::optional<Counted> lastCounted_;
     bool hintTaken_ = false;    // since the round began
+    bool resumedEnd_ = false;   // the round on show ended, and was counted, before a resume
     bool shareAllowed_ = false; // the game table lets this game be sent as a link
     Sharer sharer_;
     bool wasOver_ = false; // the round had ended at the last look

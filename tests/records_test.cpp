@@ -194,6 +194,16 @@ TEST(Records, AHintStaysWithItsRoundThroughUndoAndAResume) {
     before.insert(before.end(), {"press Siguiente", "frame", "press circulo5", "frame"});
     const auto third = resumed(before, {moves.begin() + 1, moves.end()});
     EXPECT_EQ(third->rounds("Tateti", 0), 1) << third->run("records");
+
+    // Resumed at its end: the round counted where it was played, and an undo
+    // and a redo of its end here count it no more. The next round counts.
+    before = hintFirst;
+    before.insert(before.end(), moves.begin(), moves.end());
+    const auto ended = resumed(before, {"undo", "frame", "redo", "frame"});
+    EXPECT_EQ(ended->session.records().of("Tateti"), nullptr) << ended->run("records");
+    ended->runAll({"press Siguiente", "frame"});
+    ended->runAll(moves);
+    EXPECT_EQ(ended->rounds("Tateti", 0), 1) << ended->run("records");
 }
 
 // Dados y rejas counts its throws on the screen, where a resumed game counts

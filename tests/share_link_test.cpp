@@ -5,6 +5,7 @@
 
 #include "games/cambio_escena.hpp"
 #include "games/registry.hpp"
+#include "play/records.hpp"
 #include "play/save_file.hpp"
 #include "play/session.hpp"
 #include "play/share_link.hpp"
@@ -389,6 +390,11 @@ TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
             EXPECT_EQ(phone->note(), play::Session::yourTurn);
             EXPECT_EQ(phone->playerKey(), "Dos tel\u00e9fonos");
         }
+        if (phone == &a && cell == 3) {
+            // A hint on phone A: the link leaves it out, and A keeps it.
+            a.run("press Pista");
+            a.run("frame");
+        }
         const std::size_t sentBefore = phone->sent.size();
         phone->run("press circulo" + std::to_string(cell));
         phone->run("frame");
@@ -412,6 +418,17 @@ TEST(ShareLink, TwoPhonesPlayARoundOfTatetiByTurns) {
     one.run("frame 2");
     a.run("frame 2");
     EXPECT_EQ(a.dump(), one.dump());
+    // B's links went on from A's game, hint and all: A's round counts apart.
+    const play::Records::Figures* counted = a.runner.session().records().of("Tateti");
+    ASSERT_NE(counted, nullptr);
+    for (const auto& [name, value] : *counted)
+        EXPECT_EQ(name.rfind("hinted.", 0), 0u) << name << " counted without the hint";
+    // Nor did they keep an older copy of it an undo away: the history ends
+    // at the round's start.
+    std::size_t undone = 0;
+    while (undone <= 2 * moves.size() && a.run("undo").empty())
+        ++undone;
+    EXPECT_LE(undone, moves.size()) << "undo went on into another copy of the game";
     b.run("open " + a.sent.back());
     b.run("frame 2");
     EXPECT_EQ(b.dump(), one.dump()) << "the last move did not reach the other phone";
