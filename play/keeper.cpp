@@ -176,15 +176,10 @@ void Keeper::input(Entry entry, Snapshot after) {
 }
 
 void Keeper::hint() {
-    if (!recording_)
-        return;
-    // Until this visit has written the save, a hint alone does not: a window
-    // that only looks at a game takes nothing from the one that plays it. It
-    // goes out with the next move.
-    const bool upToDate = writer_.entries() == writtenEntries_;
-    writer_.add({Entry::Kind::Hint, false, {}, 0, {}});
-    if (upToDate && drawn_.count(visit_) == 0)
-        writtenEntries_ = writer_.entries();
+    // Asked for in a game that has a save, it is written as an input is: the
+    // player is playing here. A game of no input yet is still not worth it.
+    if (recording_)
+        writer_.add({Entry::Kind::Hint, false, {}, 0, {}});
 }
 
 void Keeper::frame(const Scene& scene, ClockReads reads) {

@@ -70,7 +70,8 @@ public:
     // A frame has run, with these readings: kept when it changed the game.
     void frame(const Scene& scene, ClockReads reads);
     // A hint was shown. Kept with the game, so that its round counts apart
-    // after a resume too; by itself it is no reason to keep a game.
+    // after a resume too; by itself it is no reason to keep a game that has
+    // had no input.
     void hint();
 
     // The save as it stands; none outside a game.

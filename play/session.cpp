@@ -23,17 +23,28 @@ namespace quince::play {
 namespace {
 
 // A frame that read nothing, and a hint: what a link may hold otherwise than
-// the game it came from. The link of a move is made before the frame after
-// it, and leaves hints out.
+// the game it came from, the hint left out.
 bool asPlayed(const Entry& e) {
     return e.kind != Entry::Kind::Hint && !(e.kind == Entry::Kind::Frame && e.reads.empty());
 }
 
-// What was played: the inputs and every reading of the clock, in order. Two
-// records of a game with the same play are one game.
-std::vector<Entry> playOf(const std::vector<Entry>& entries) {
+// What was played: the inputs and every reading of the clock, in order, and
+// where frames that read nothing ran between them (one may change a game, as
+// the frame that scores a line does; once is as good as more). Two records of
+// a game with the same play are one game. The play here ends before its last
+// such frames: the link of a move is made before the frame that follows it.
+std::vector<Entry> playOf(const std::vector<Entry>& entries, bool here) {
     std::vector<Entry> play;
-    std::copy_if(entries.begin(), entries.end(), std::back_inserter(play), asPlayed);
+    const auto idle = [](const Entry& e) {
+        return e.kind == Entry::Kind::Frame && e.reads.empty();
+    };
+    for (const Entry& e : entries) {
+        if (e.kind == Entry::Kind::Hint || (idle(e) && !play.empty() && idle(play.back())))
+            continue;
+        play.push_back(e);
+    }
+    if (here && !play.empty() && idle(play.back()))
+        play.pop_back();
     return play;
 }
 
@@ -442,8 +453,8 @@ bool Session::openLink(std::string_view fragment, std::string* why) {
         const std::optional<std::string> text = gameHere(game->scene);
         return text ? Keeper::read(*text, nullptr) : std::nullopt;
     }();
-    const std::vector<Entry> played = here ? playOf(here->entries) : std::vector<Entry>{};
-    const std::vector<Entry> sent = playOf(game->entries);
+    const std::vector<Entry> played = here ? playOf(here->entries, true) : std::vector<Entry>{};
+    const std::vector<Entry> sent = playOf(game->entries, false);
     const auto startsWith = [](const std::vector<Entry>& whole, const std::vector<Entry>& start) {
         return start.size() <= whole.size() &&
                std::equal(start.begin(), start.end(), whole.begin());
@@ -872,6 +883,11 @@ template <class F> auto Session::recorded(Entry::Kind kind, std::string_view tex
             }
             keeper_.input(std::move(entry), std::move(after));
             stepped = step;
+            // A press on the game that is no move (the next round, a start
+            // afresh) leaves behind the end that was counted before a resume.
+            const Engine* engine = computer_.engine();
+            if (kind == Entry::Kind::Press && !rulesToggled && engine && !engine->isMove(entryText))
+                resumedEnd_ = false;
         }
     }
     if constexpr (std::is_same_v<decltype(result), Host::Press> ||
@@ -1006,6 +1022,7 @@ bool Session::takeBack(bool forward) {
             });
             hintTaken_ = hintTaken_ || lastCounted_->hinted;
             lastCounted_.reset();
+            resumedEnd_ = false; // taken back here: the redo counts it again
         }
         if (!gameOver())
             wasOver_ = false;

@@ -204,6 +204,38 @@ TEST(Records, AHintStaysWithItsRoundThroughUndoAndAResume) {
     ended->runAll({"press Siguiente", "frame"});
     ended->runAll(moves);
     EXPECT_EQ(ended->rounds("Tateti", 0), 1) << ended->run("records");
+    // So does a round begun afresh after the end was taken back.
+    const auto restarted = resumed(before, {"undo", "frame", "press Siguiente", "frame"});
+    restarted->runAll(moves);
+    EXPECT_EQ(restarted->rounds("Tateti", 0), 1) << restarted->run("records");
+}
+
+// In a game kept in a folder: a hint asked for in a resumed game, and the
+// game left at once, is kept for the next resume; a round ended, left and
+// taken up again, is taken back by undo and counted again by redo.
+TEST(Records, AResumedGameKeepsItsHintAndItsEnd) {
+    const auto folder = std::filesystem::temp_directory_path() / "quince-records-resumed";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    play::FolderStorage storage(folder);
+    const std::vector<std::string> moves(circlesWin.begin() + 1, circlesWin.end());
+    Player(&storage).runAll({"load Tateti", moves[0], "frame", "load Intro", "frame"});
+    Player(&storage).runAll(
+        {"load Tateti", "frame", "press Pista", "frame", "load Intro", "frame"});
+    Player last(&storage);
+    last.runAll({"load Tateti", "frame"});
+    last.runAll({moves.begin() + 1, moves.end()});
+    EXPECT_EQ(last.figure("Tateti", "hinted.won.0"), 1) << last.run("records");
+
+    std::filesystem::create_directories(folder / "other");
+    play::FolderStorage other(folder / "other");
+    Player player(&other);
+    player.runAll(circlesWin);
+    player.runAll({"load Intro", "frame", "load Tateti", "frame", "undo", "frame"});
+    EXPECT_EQ(player.session.records().of("Tateti"), nullptr) << player.run("records");
+    player.runAll({"redo", "frame"});
+    EXPECT_EQ(player.figure("Tateti", "won.0"), 1) << player.run("records");
+    std::filesystem::remove_all(folder);
 }
 
 // Dados y rejas counts its throws on the screen, where a resumed game counts

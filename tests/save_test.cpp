@@ -667,14 +667,6 @@ TEST_F(ResumeTest, TwoWindowsOnOneGameNeverTakeEachOthersSave) {
         move(b, "Tateti");
         move(a, "Tateti");
         EXPECT_EQ(a.dump(), b.dump());
-        // A hint is no move: the window that asks for one takes nothing yet.
-        const auto text = [&] {
-            return play::FolderStorage(dir).read(play::Session::saveName("Tateti"));
-        };
-        const auto before = text();
-        move(a, "Pista");
-        move(a, "Pista");
-        EXPECT_EQ(text(), before) << "a hint alone took the save";
         move(b, "circulo1");
         move(a, "circulo2");
         move(a, "circulo3");

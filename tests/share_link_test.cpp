@@ -495,6 +495,30 @@ TEST(ShareLink, ALinkKeepsTheGameThisPhoneHad) {
         EXPECT_EQ(a.run("undo"), "");
         EXPECT_NE(a.run("undo"), "") << "past the link's own history lies nothing to lose";
     }
+    {
+        // The same presses, one game scored at a frame between two of them and
+        // the other not: two games, however alike their presses.
+        Device a, b;
+        const std::vector<std::string> row{"load Tateti",    "press circulo1", "press circulo4",
+                                           "press circulo2", "press circulo5", "press circulo3"};
+        for (const std::string& line : row)
+            a.run(line);
+        for (const char* line : {"press circulo6", "frame"})
+            a.run(line);
+        for (const std::string& line : row)
+            b.run(line);
+        for (const char* line : {"frame", "press circulo6", "frame"})
+            b.run(line);
+        const std::string mine = a.dump();
+        ASSERT_NE(mine, b.dump()) << "the frame between changed nothing";
+        a.run("open " + fragmentShared(b));
+        bool back = false;
+        for (int i = 0; i < 8 && !back; ++i) {
+            a.run("undo");
+            back = a.dump() == mine;
+        }
+        EXPECT_TRUE(back) << "a link of another game was taken for this one's";
+    }
 }
 
 // A long game goes without what was taken back on the way, and still opens
