@@ -595,7 +595,7 @@ bool Session::resumeInto(Scene& scene) {
     const auto follow = [&](const Entry& e) {
         hinted = hinted || e.kind == Entry::Kind::Hint;
         const bool now = gameOver();
-        if (now && !over)
+        if (now && !over && e.kind != Entry::Kind::Undo)
             countedHinted = std::exchange(hinted, false);
         else if (!now && over && e.kind == Entry::Kind::Undo)
             hinted = hinted || countedHinted;
@@ -1024,8 +1024,10 @@ bool Session::takeBack(bool forward) {
             lastCounted_.reset();
             resumedEnd_ = false; // taken back here: the redo counts it again
         }
-        if (!gameOver())
-            wasOver_ = false;
+        // An end that undo lands on was counted when it was played; one that
+        // redo puts forward counts again, as the undo took it back.
+        if (!gameOver() || !forward)
+            wasOver_ = gameOver();
         host_.gameClock().take();
         keeper_.input({forward ? Entry::Kind::Redo : Entry::Kind::Undo, false, {}, steps, {}},
                       capture(*scene));

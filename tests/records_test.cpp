@@ -153,6 +153,11 @@ TEST(Records, UndoAcrossAnEndTakesTheResultBack) {
     EXPECT_EQ(player.run("redo"), "");
     player.run("frame");
     EXPECT_EQ(player.figure("Tateti", "won.0"), 1) << player.run("records");
+    // Undo that goes back past the next round's start to this end, and redo
+    // out of it, count it no more.
+    player.runAll({"press Siguiente", "frame", "press circulo5", "frame"});
+    player.runAll({"undo", "frame", "undo", "frame", "redo", "frame", "redo", "frame"});
+    EXPECT_EQ(player.figure("Tateti", "won.0"), 1) << player.run("records");
 }
 
 // A hint shown goes with the round it was shown in: through an undo of the
