@@ -22,8 +22,8 @@
 namespace quince::play {
 namespace {
 
-// A frame that read nothing, and a hint: what a link may hold otherwise than
-// the game it came from, the hint left out.
+// An input, or a frame that read the clock: neither a hint nor a frame that
+// read nothing, which are what two copies of one game may hold otherwise.
 bool asPlayed(const Entry& e) {
     return e.kind != Entry::Kind::Hint && !(e.kind == Entry::Kind::Frame && e.reads.empty());
 }
@@ -77,6 +77,7 @@ std::vector<Entry> withHintsOf(const std::vector<Entry>& here, std::vector<Entry
 }
 
 } // namespace
+
 Session::Session(Host& host, Clock& clock, Storage* storage)
     : host_(host), clock_(clock), storage_(storage), keeper_(storage) {
     if (storage_) {
