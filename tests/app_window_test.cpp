@@ -267,9 +267,10 @@ protected:
             GTEST_SKIP() << (xvfb ? "xdotool" : "Xvfb")
                          << " is not installed (scripts/install-deps.sh --test installs it)";
         xdotool_ = *xdotool;
-        folder_ =
-            ::testing::TempDir() + "quince-window-" + GetParam() + "-" + std::to_string(getpid());
-        ASSERT_EQ(mkdir(folder_.c_str(), 0755), 0) << folder_;
+        // A folder of its own, whatever a run that was killed left behind.
+        std::string folder = ::testing::TempDir() + "quince-window-" + GetParam() + "-XXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr) << folder << ": " << std::strerror(errno);
+        folder_ = folder;
         screen_ = FrameBuffer(folder_ + "/Xvfb_screen0");
 
         // The screen is the window's size, so that the window covers it.
