@@ -22,10 +22,14 @@
 namespace quince::play {
 namespace {
 
-// An input, or a frame that read the clock: neither a hint nor a frame that
-// read nothing, which are what two copies of one game may hold otherwise.
+bool idle(const Entry& e) {
+    return e.kind == Entry::Kind::Frame && e.reads.empty();
+}
+
+// An input, or a frame that read the clock: neither a hint nor an idle frame,
+// which are what two copies of one game may hold otherwise.
 bool asPlayed(const Entry& e) {
-    return e.kind != Entry::Kind::Hint && !(e.kind == Entry::Kind::Frame && e.reads.empty());
+    return e.kind != Entry::Kind::Hint && !idle(e);
 }
 
 // What was played: the inputs and every reading of the clock, in order, and
@@ -35,9 +39,6 @@ bool asPlayed(const Entry& e) {
 // such frames: the link of a move is made before the frame that follows it.
 std::vector<Entry> playOf(const std::vector<Entry>& entries, bool here) {
     std::vector<Entry> play;
-    const auto idle = [](const Entry& e) {
-        return e.kind == Entry::Kind::Frame && e.reads.empty();
-    };
     for (const Entry& e : entries) {
         if (e.kind == Entry::Kind::Hint || (idle(e) && !play.empty() && idle(play.back())))
             continue;
@@ -1027,8 +1028,8 @@ bool Session::takeBack(bool forward) {
         }
         // An end that undo lands on was counted when it was played; one that
         // redo puts forward counts again, as the undo took it back.
-        if (!gameOver() || !forward)
-            wasOver_ = gameOver();
+        if (const bool over = gameOver(); !over || !forward)
+            wasOver_ = over;
         host_.gameClock().take();
         keeper_.input({forward ? Entry::Kind::Redo : Entry::Kind::Undo, false, {}, steps, {}},
                       capture(*scene));
