@@ -189,7 +189,7 @@ bool fail(std::string* why, const char* reason) {
 bool unpackGame(Unpacker& in, SavedGame& game, std::string* why) {
     const char* const cut = "the link is cut short or has a value out of place";
     std::uint8_t b = 0;
-    if (!in.text(game.scene, 64))
+    if (!in.text(game.scene, maxTextOfEntry))
         return fail(why, cut);
     for (int i = 0; i < 8; ++i) {
         if (!in.byte(b))
@@ -364,12 +364,10 @@ std::optional<SavedGame> gameOfLink(std::string_view fragment, std::string* why)
     // counts and clock readings within a save's caps, who plays one of the
     // players there are.
     std::string whyNot;
-    if (!readSave(writeSave(game), &whyNot)) {
-        if (why)
-            *why = "the link is no saved game: " + whyNot;
-        return std::nullopt;
-    }
-    return game;
+    std::optional<SavedGame> saved = readSave(writeSave(game), &whyNot);
+    if (!saved && why)
+        *why = "the link is no saved game: " + whyNot;
+    return saved;
 }
 
 } // namespace quince::play

@@ -1,6 +1,8 @@
 // The app's command line as a player or a packager meets it: wrong names, paths
 // that cannot be written, a font that is not there.
 
+#include "frontend/sdl/links.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,7 +109,8 @@ TEST(AppCommandLine, ValuesAfterAnEqualsSignAndAClosingDoubleDashAreUnderstood) 
 }
 
 // A link given to the app opens its game, after "--" too, as a desktop hands
-// it on; one that is no game opens the menu, fails the run and says why.
+// it on; so does what the app copies of a game, with the page's address or
+// without. One that is no game opens the menu, fails the run and says why.
 TEST(AppCommandLine, ALinkOpensItsGameAndOneThatIsNoneSaysSo) {
     std::ifstream file(QUINCE_SOURCE_DIR "/tests/fuzz/links/tateti.txt");
     std::string fragment;
@@ -115,9 +118,10 @@ TEST(AppCommandLine, ALinkOpensItsGameAndOneThatIsNoneSaysSo) {
     ASSERT_FALSE(fragment.empty());
     const std::string byAddress = tempPng("address"), byScheme = tempPng("scheme"),
                       bad = tempPng("bad"), menu = tempPng("menu"), fresh = tempPng("fresh");
-    const Outcome a =
-        quince("--screenshot " + byAddress + " 'https://quince.es/juego/#" + fragment + "'");
-    const Outcome b = quince("--screenshot " + byScheme + " -- 'quince:" + fragment + "'");
+    const Outcome a = quince("--screenshot " + byAddress + " '" +
+                             quince::sdl::copiedLink("https://quince.es/juego/", fragment) + "'");
+    const Outcome b =
+        quince("--screenshot " + byScheme + " -- '" + quince::sdl::copiedLink("", fragment) + "'");
     const Outcome c = quince("--screenshot " + bad + " quince:AAAA");
     const Outcome d = quince("--screenshot " + menu);
     const Outcome e = quince("--screenshot " + fresh + " --scene Tateti");

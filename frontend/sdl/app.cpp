@@ -1,5 +1,6 @@
 #include "frontend/sdl/app.hpp"
 
+#include "frontend/sdl/links.hpp"
 #include "frontend/sdl/renderer.hpp"
 #include "frontend/sdl/sound.hpp"
 #include "games/registry.hpp"
@@ -214,8 +215,7 @@ int runApp(const std::string& firstScene, Fonts& fonts, const std::string& asset
         // A game sent on goes to the clipboard, for the player to paste where
         // their friend will read it.
         session.setSharer([&links](const std::string& fragment) -> std::string {
-            const std::string link =
-                links.address.empty() ? fragment : links.address + "#" + fragment;
+            const std::string link = copiedLink(links.address, fragment);
             return SDL_SetClipboardText(link.c_str()) == 0 ? "Enlace copiado"
                                                            : "No se pudo copiar el enlace";
         });

@@ -12,15 +12,15 @@ namespace quince::sdl {
 // is Mesa rasterising in software, slower than SDL's and five times its memory.
 enum class RendererChoice { Automatic, Software, Gpu };
 
-// Opens the window and plays until it is closed, keeping the game on show in
-// `storage` (none: nothing is kept). Gives the exit status.
 // A game sent as a link: the fragment to open at the start (empty: none), and
-// the address a shared link begins with (empty: the fragment alone is copied).
+// the address a shared link begins with (empty: a quince: link is copied).
 struct Links {
     std::string open;
     std::string address;
 };
 
+// Opens the window and plays until it is closed, keeping the game on show in
+// `storage` (none: nothing is kept). Gives the exit status.
 int runApp(const std::string& firstScene, Fonts& fonts, const std::string& assetDir,
            RendererChoice choice = RendererChoice::Automatic, play::Storage* storage = nullptr,
            const Links& links = {});

@@ -1,6 +1,7 @@
 // quince: the app. Opens the menu, or one game, or draws one frame to a PNG.
 
 #include "frontend/sdl/app.hpp"
+#include "frontend/sdl/links.hpp"
 #include "frontend/sdl/screenshot.hpp"
 #include "games/registry.hpp"
 #include "play/storage.hpp"
@@ -46,6 +47,8 @@
 
 namespace {
 
+using quince::sdl::goodAddress;
+using quince::sdl::linkFragment;
 using quince::utf8::printable;
 
 constexpr const char* usage =
@@ -69,7 +72,7 @@ Quince: fifteen small games behind one menu.
   --share-address URL what a game sent with "Compartir" (on the rules panel)
                       is copied after: the address of Quince's web page, so
                       that the link opens there; without it the clipboard gets
-                      the link's fragment alone, which the app opens too
+                      quince:FRAGMENT, which the app opens too
   LINK                open the game of a link, https://...#FRAGMENT or
                       quince:FRAGMENT, as the friend who sent it left it
   --help              this text
@@ -100,33 +103,6 @@ struct Options {
     bool rendererGiven = false;
 };
 
-// The game of a link as handed to the app: an address with a fragment
-// ("https://…/#AbC"), or an address of the quince: scheme ("quince:AbC",
-// "quince://#AbC"). None for anything else.
-std::optional<std::string> linkFragment(std::string_view arg) {
-    if (const std::size_t hash = arg.find('#'); hash != std::string_view::npos)
-        return std::string(arg.substr(hash + 1));
-    if (arg.starts_with("quince:")) {
-        arg.remove_prefix(7);
-        while (arg.starts_with("/"))
-            arg.remove_prefix(1);
-        return std::string(arg);
-    }
-    return std::nullopt;
-}
-
-// An address for shared links: the web page's own, http or https, that a
-// friend's browser opens, with nothing in it that would end the link early
-// or change what it is (a blank, a quote, a fragment of its own).
-bool goodAddress(std::string_view address) {
-    if (!address.starts_with("https://") && !address.starts_with("http://"))
-        return false;
-    return std::all_of(address.begin(), address.end(), [](char c) {
-        return c > ' ' && c < 0x7f && c != '#' && c != '"' && c != '\'' && c != '<' && c != '>' &&
-               c != '\\';
-    });
-}
-
 // Gives 0 to go on, -1 to stop with success, or the exit status.
 int parse(int argc, char** argv, Options& options) {
     const auto mistake = [](const std::string& message) {
@@ -134,15 +110,20 @@ int parse(int argc, char** argv, Options& options) {
         std::fputs(usage, stderr);
         return 2;
     };
+    // The one link the app takes, where `arg` is one.
+    const auto takeLink = [&](std::string_view arg) {
+        const auto fragment = options.link.empty() ? linkFragment(arg) : std::nullopt;
+        if (!fragment || fragment->empty())
+            return false;
+        options.link = *fragment;
+        return true;
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--") {
             // What a desktop's launcher hands on after it: a link, never an option.
-            const auto fragment = i + 1 < argc ? linkFragment(argv[i + 1]) : std::nullopt;
-            if (fragment && !fragment->empty() && options.link.empty() && i + 2 == argc) {
-                options.link = *fragment;
+            if (i + 2 == argc && takeLink(argv[i + 1]))
                 break;
-            }
             if (i + 1 < argc)
                 return mistake("unexpected argument " + printable(argv[i + 1]));
             break;
@@ -161,12 +142,8 @@ int parse(int argc, char** argv, Options& options) {
                               : name == "--data"          ? &options.data
                               : name == "--share-address" ? &options.shareAddress
                                                           : nullptr;
-        if (!target && !arg.starts_with("-") && options.link.empty()) {
-            if (const auto fragment = linkFragment(arg); fragment && !fragment->empty()) {
-                options.link = *fragment;
-                continue;
-            }
-        }
+        if (!target && !arg.starts_with("-") && takeLink(arg))
+            continue;
         if (!target) {
             if (name == "--help")
                 return mistake("--help takes no value");

@@ -22,10 +22,10 @@ void quince_clip(float x, float y, float w, float h);
 void quince_unclip();
 void quince_open_url(const char* address);
 // Hands on the page's address with `fragment` as its own: the phone's share
-// sheet where there is one (1), else the clipboard (2), and where those fail
-// the address bar, for the player to copy. What became of it comes later, as
-// a note (quince_tell).
-int quince_share_link(const char* fragment);
+// sheet where there is one, else the clipboard, and where those fail the
+// address bar, for the player to copy. What became of it comes later, as a
+// note (quince_tell).
+void quince_share_link(const char* fragment);
 
 // The sample rate of the page's sound, or 0 while it may not sound (no tap
 // yet, or no Web Audio).

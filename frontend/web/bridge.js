@@ -262,10 +262,9 @@ mergeInto(LibraryManager.library, {
       // A share sheet the player closed is their choice; one that could not open is not.
       navigator.share({title: 'Quince', url: link})
         .catch((e) => { if (!e || e.name !== 'AbortError') copy(); });
-      return 1;
+    } else {
+      copy();
     }
-    copy();
-    return 2;
   },
 
   // A menu looks at the start of every game's save: no more of it crosses

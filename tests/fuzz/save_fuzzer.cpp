@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Host host(platform, sceneTable());
     host.load("Intro");
     play::Session session(host, platform);
-    session.resumeFrom(text, &why);
+    why.clear();
+    if (!session.resumeFrom(text, &why) && why.empty())
+        std::abort(); // refused, but not said
     return 0;
 }
