@@ -95,11 +95,27 @@ const Records::Figures* Records::of(std::string_view scene) const {
     return it == scenes_.end() ? nullptr : &it->second;
 }
 
-void Records::restore(std::string_view scene, const Figures* figures) {
-    if (figures)
-        scenes_[std::string(scene)] = *figures;
-    else if (const auto it = scenes_.find(scene); it != scenes_.end())
-        scenes_.erase(it);
+void Records::takeBack(std::string_view scene, const Figures* before, const Figures& after) {
+    const auto it = scenes_.find(scene);
+    if (it == scenes_.end())
+        return; // cleared since
+    if (it->second == after) {
+        if (before)
+            it->second = *before;
+        else
+            scenes_.erase(it);
+        return;
+    }
+    for (const auto& [name, value] : after) {
+        const std::string_view plain =
+            std::string_view(name).starts_with("hinted.") ? std::string_view(name).substr(7) : name;
+        if (plain == "best" || plain == "centre" || plain.starts_with("streak"))
+            continue;
+        const auto was = before ? before->find(name) : Figures::const_iterator{};
+        const std::int64_t by = value - (before && was != before->end() ? was->second : 0);
+        if (const auto now = it->second.find(name); now != it->second.end())
+            now->second = std::max<std::int64_t>(0, now->second - by);
+    }
 }
 
 std::string Records::text() const {

@@ -38,9 +38,11 @@ public:
     const Figures* of(std::string_view scene) const;
     // One figure of a game, where it keeps one.
     std::optional<std::int64_t> figure(std::string_view scene, std::string_view name) const;
-    // A game's figures as they were, put back: undo of the move that ended
-    // it takes its result back.
-    void restore(std::string_view scene, const Figures* figures);
+    // Takes back one result of a game, which took its figures from `before`
+    // (none: it had none) to `after`, as undo of the move that ended it does.
+    // Exactly where they are still `after`; else, other results having come
+    // since (another window's), its counts alone: a best or a streak stays.
+    void takeBack(std::string_view scene, const Figures* before, const Figures& after);
     void clear() { scenes_.clear(); }
     bool empty() const { return scenes_.empty(); }
     bool operator==(const Records&) const = default;

@@ -153,10 +153,13 @@ void Session::countTheEnd(const Outcome& outcome) {
         result.centre = score.centre;
     }
     const Records::Figures* before = records_.of(result.scene);
-    lastCounted_ =
-        Counted{result.scene, before ? std::optional<Records::Figures>(*before) : std::nullopt,
-                result.hinted};
+    Counted counted{result.scene,
+                    before ? std::optional<Records::Figures>(*before) : std::nullopt,
+                    {},
+                    result.hinted};
     const bool beaten = records_.add(result);
+    counted.after = *records_.of(result.scene);
+    lastCounted_ = std::move(counted);
     storeRecords([result](Records& records) { records.add(result); });
     if (beaten && !result.hinted)
         showNote(newRecord, noteMs);
@@ -1020,7 +1023,8 @@ bool Session::takeBack(bool forward) {
         if (!forward && wasOver_ && !gameOver() && lastCounted_ &&
             lastCounted_->scene == scene->name()) {
             changeRecords([counted = *lastCounted_](Records& records) {
-                records.restore(counted.scene, counted.before ? &*counted.before : nullptr);
+                records.takeBack(counted.scene, counted.before ? &*counted.before : nullptr,
+                                 counted.after);
             });
             hintTaken_ = hintTaken_ || lastCounted_->hinted;
             lastCounted_.reset();

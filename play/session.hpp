@@ -339,11 +339,12 @@ private:
     std::vector<Cue> cues_;
     bool soundOn_ = true;
     Records records_;
-    // The last result counted, and the figures of its game before it, for an
-    // undo of the move that ended it; that brings back its hint too.
+    // The last result counted, and the figures of its game before and after
+    // it, for an undo of the move that ended it; that brings back its hint too.
     struct Counted {
         std::string scene;
         std::optional<Records::Figures> before;
+        Records::Figures after;
         bool hinted = false;
     };
     std::optional<Counted> lastCounted_;

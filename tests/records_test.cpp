@@ -391,6 +391,39 @@ TEST(Records, TwoWindowsEachKeepTheirResults) {
     EXPECT_EQ(later.rounds("Tateti", 0), 3) << later.run("records");
     EXPECT_GE(later.figure("Tateti", "won.0"), 2) << later.run("records");
     std::filesystem::remove_all(folder);
+
+    // An undo in one window takes back its own round alone, whatever the
+    // other counted since; of a puzzle, its counts, and a best stays.
+    std::filesystem::create_directories(folder);
+    {
+        play::FolderStorage a(folder), b(folder);
+        Player first(&a), second(&b);
+        first.runAll(circlesWin);
+        // The second goes on from the first's save, to a round of its own.
+        second.runAll({"load Tateti", "frame", "press Siguiente", "frame"});
+        second.runAll({circlesWin.begin() + 1, circlesWin.end()});
+        ASSERT_EQ(Player(&a).rounds("Tateti", 0), 2);
+        first.runAll({"undo", "frame"});
+        Player after(&a);
+        EXPECT_EQ(after.rounds("Tateti", 0), 1) << after.run("records");
+    }
+    std::filesystem::remove_all(folder);
+    Records records;
+    play::Result solved;
+    solved.scene = "Luces";
+    solved.won = true;
+    solved.figure = 12;
+    records.add(solved);
+    const Records::Figures before = *records.of("Luces");
+    solved.figure = 9;
+    records.add(solved);
+    const Records::Figures after = *records.of("Luces");
+    solved.figure = 20;
+    records.add(solved); // another window's, since
+    records.takeBack("Luces", &before, after);
+    EXPECT_EQ(records.figure("Luces", "played"), 2);
+    EXPECT_EQ(records.figure("Luces", "sum"), 32);
+    EXPECT_EQ(records.figure("Luces", "best"), 9) << "a best went with the counts";
 }
 
 // Each game's card in the menu says what its records hold, in a line low on
