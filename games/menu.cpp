@@ -1,6 +1,7 @@
 #include "games/menu.hpp"
 
 #include "games/cambio_escena.hpp"
+#include "games/marcas.hpp"
 
 #include "games/registry.hpp"
 #include "games/scene_kit.hpp"
@@ -100,7 +101,8 @@ std::unique_ptr<Scene> makeMenuScene(SceneContext& context) {
     auto& marcas =
         theme::addButton(root, "botonMarcas", {margin, 40, 150, theme::barKey}, "Marcas");
     marcas.captionStyle.size = 28;
-    marcas.bind("Marcas", [&cambio] { cambio.open("Marcas"); });
+    const std::string_view toRecords = findScene(marcasScene)->operation;
+    marcas.bind(std::string(toRecords), [&cambio, toRecords] { cambio.open(toRecords); });
 
     std::vector<Card> onePlayer = cardsOf(MenuColumn::OnePlayer);
     onePlayer.push_back({"Velmora", "Velmora \u2197"});

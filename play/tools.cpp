@@ -103,25 +103,19 @@ void Tools::enterScene(Scene& scene, const Keys& keys) {
     }
 }
 
-namespace {
-DisplayObject* findNamed(DisplayObject& root, std::string_view name) {
-    if (root.name() == name)
-        return &root;
-    for (const auto& child : root.children()) {
-        if (DisplayObject* found = findNamed(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
-
-DisplayObject* Tools::rulesPanel(Scene& scene) {
+DisplayObject* Tools::rulesPanel(const Scene& scene) {
     // The game's own panel, or, where its class keeps none, the scene's.
     for (const Field& field : scene.fields()) {
         if (field.name == "informacion")
             return field.element;
     }
-    return findNamed(scene.root(), "informacion");
+    // Found as Scene::findButton finds: the scene's elements are its to change.
+    DisplayObject* panel = nullptr;
+    forEachElement(scene.root(), [&](const DisplayObject& e) {
+        if (!panel && e.name() == "informacion")
+            panel = const_cast<DisplayObject*>(&e);
+    });
+    return panel;
 }
 
 void Tools::addSoundKey(Scene& menu, std::function<void()> toggle) {

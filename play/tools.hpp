@@ -47,10 +47,7 @@ public:
     void rest(const std::vector<Button*>& idle);
     void showSound(bool on);
     // The game's rules panel, or none in a scene without rules.
-    static DisplayObject* rulesPanel(Scene& scene);
-    static const DisplayObject* rulesPanel(const Scene& scene) {
-        return rulesPanel(const_cast<Scene&>(scene)); // finds, changes nothing
-    }
+    static DisplayObject* rulesPanel(const Scene& scene);
     void showPlayer(Level second, bool twoPhones = false);
     void showThinking(bool on, bool forHint, Level second);
 

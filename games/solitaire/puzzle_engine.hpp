@@ -14,7 +14,7 @@
 //   static bool isMove(std::string_view operation); // the board's presses
 //   static std::string deadEnd(const Known&);       // optional: see Engine::deadEnd
 //   static bool restsWhenOver(const Known&);        // optional: see Engine::restsWhenOver
-//   static Score score(const Played&);              // optional: see Engine::score
+//   static Score score(const Played&);              // what an end scored: see Engine::score
 
 #include "games/engine.hpp"
 
@@ -46,12 +46,8 @@ public:
     }
 
     Score score(const Game& game) const override {
-        if constexpr (requires(const typename Rules::Played& p) { Rules::score(p); }) {
-            const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
-            if (played)
-                return Rules::score(*played);
-        }
-        return Engine::score(game);
+        const auto* played = dynamic_cast<const typename Rules::Played*>(&game);
+        return played ? Rules::score(*played) : Score{};
     }
 
     std::string deadEnd(const Game& game) const override {
