@@ -36,6 +36,9 @@ struct GameEntry {
     // the same board (or the same hidden code) to play, not the moves that
     // solve it.
     bool shareStart = false;
+    // What a one-player game's best figure counts, for its records, in the
+    // singular ("toque"); none where the best is a run.
+    std::string_view unit = {};
 };
 
 // Every scene of the app, the menu first, then the games in menu order, then

@@ -44,6 +44,11 @@ const std::set<std::string, std::less<>>& knownFigures() {
 constexpr std::array<const char*, 4> against{"a dos", "contra F\u00e1cil", "contra Normal",
                                              "contra Dif\u00edcil"};
 
+// "1 toque", "3 toques": every word counted here takes an s for more than one.
+std::string count(std::int64_t n, std::string_view word) {
+    return std::to_string(n) + " " + std::string(word) + (n == 1 ? "" : "s");
+}
+
 bool fail(std::string* why, std::string reason) {
     if (why)
         *why = std::move(reason);
@@ -204,8 +209,7 @@ std::string Records::summary(std::string_view scene) const {
             continue;
         // "0–0" would read as nothing played.
         if (won + lost == 0)
-            return std::to_string(drawn) + (drawn == 1 ? " empate " : " empates ") +
-                   against[static_cast<std::size_t>(level)];
+            return count(drawn, "empate") + " " + against[static_cast<std::size_t>(level)];
         return std::to_string(won) + "\u2013" + std::to_string(lost) + " " +
                against[static_cast<std::size_t>(level)];
     }
@@ -213,23 +217,13 @@ std::string Records::summary(std::string_view scene) const {
         if (get("won") > 0)
             return "Ganadas: " + std::to_string(get("won"));
         const std::int64_t played = get("played");
-        return played > 0 ? std::to_string(played) + (played == 1 ? " jugada" : " jugadas")
-                          : std::string();
+        return played > 0 ? count(played, "jugada") : std::string();
     }
     const std::int64_t best = get("best");
-    const std::string n = std::to_string(best);
-    const auto plural = [best](const char* one, const char* many) {
-        return best == 1 ? one : many;
-    };
-    if (scene == "Luces")
-        return "Mejor: " + n + plural(" toque", " toques");
-    if (scene == "Numero4")
-        return "Mejor: " + n + plural(" intento", " intentos");
-    if (scene == "Preso")
-        return "Mejor: " + n + plural(" tirada", " tiradas");
-    if (scene == "Solito" || scene == "UnoSolo")
-        return "Mejor: " + n + plural(" ficha", " fichas") + (get("centre") ? ", al centro" : "");
-    return "Mejor racha: " + n;
+    const GameEntry* row = findScene(scene);
+    if (!row || row->unit.empty())
+        return "Mejor racha: " + std::to_string(best);
+    return "Mejor: " + count(best, row->unit) + (get("centre") ? ", al centro" : "");
 }
 
 std::string Records::details(std::string_view scene) const {
@@ -251,10 +245,9 @@ std::string Records::details(std::string_view scene) const {
         if (const auto played = get(p + "played")) {
             // A game that is never won (a run that ends in a bomb) counts its games.
             if (const auto won = get(p + "won"))
-                parts.push_back(std::to_string(*won) + " de " + std::to_string(*played) +
-                                (*played == 1 ? " ganada" : " ganadas"));
+                parts.push_back(std::to_string(*won) + " de " + count(*played, "ganada"));
             else
-                parts.push_back(std::to_string(*played) + (*played == 1 ? " jugada" : " jugadas"));
+                parts.push_back(count(*played, "jugada"));
             if (const auto best = get(p + "best"))
                 parts.push_back("mejor " + std::to_string(*best) +
                                 (get(p + "centre").value_or(0) ? ", al centro" : ""));
