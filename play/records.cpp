@@ -69,7 +69,7 @@ bool Records::add(const Result& result) {
         return false;
     }
     bump(p + "played");
-    if (result.won) {
+    if (result.score.won) {
         bump(p + "won");
         bump(p + "streak");
         if (f[p + "streak"] > f[p + "streak.best"])
@@ -77,20 +77,21 @@ bool Records::add(const Result& result) {
     } else if (const auto streak = f.find(p + "streak"); streak != f.end()) {
         streak->second = 0; // a game never won keeps no streak at all
     }
-    if (!result.figure)
+    if (!result.score.figure)
         return false;
-    const std::int64_t figure = std::clamp<std::int64_t>(*result.figure, -maxValue, maxValue);
+    const std::int64_t figure = std::clamp<std::int64_t>(*result.score.figure, -maxValue, maxValue);
     bump(p + "sum", figure);
     bump(p + "scored");
     const auto best = f.find(p + "best");
     const bool first = best == f.end();
     const bool better =
-        !first && (result.lowerIsBetter ? figure < best->second : figure > best->second);
+        !first && (result.score.lowerIsBetter ? figure < best->second : figure > best->second);
     // The same number of pegs left, now in the centre, is better still.
-    const bool centred = !first && figure == best->second && result.centre && f[p + "centre"] == 0;
+    const bool centred =
+        !first && figure == best->second && result.score.centre && f[p + "centre"] == 0;
     if (first || better || centred) {
         f[p + "best"] = figure;
-        f[p + "centre"] = result.centre ? 1 : 0;
+        f[p + "centre"] = result.score.centre ? 1 : 0;
     }
     return better || centred;
 }

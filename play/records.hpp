@@ -1,5 +1,7 @@
 #pragma once
 
+#include "games/engine.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,12 +19,8 @@ struct Result {
     bool twoPlayers = false;
     int against = 0;
     int winner = 0;
-    // One player: whether it was won (solved, found, all opened), and the
-    // game's own figure (presses, pegs left, tries, a run, throws).
-    bool won = false;
-    std::optional<std::int64_t> figure;
-    bool lowerIsBetter = true;
-    bool centre = false; // the pegs: the last one in the middle
+    // One player: what the game's end scored.
+    Score score;
 };
 
 // What each game's player has done, kept between runs: a count or a best for

@@ -146,11 +146,7 @@ void Session::countTheEnd(const Outcome& outcome) {
         result.against = static_cast<int>(computer_.levelOf(3 - person));
         result.winner = outcome.winner == 0 ? 0 : outcome.winner == person ? 1 : 2;
     } else {
-        const Score score = engine->score(*scene->game());
-        result.won = score.won;
-        result.figure = score.figure;
-        result.lowerIsBetter = score.lowerIsBetter;
-        result.centre = score.centre;
+        result.score = engine->score(*scene->game());
     }
     const Records::Figures* before = records_.of(result.scene);
     Counted counted{result.scene,

@@ -288,22 +288,22 @@ TEST(Records, HintsAreCountedApartAndANewBestIsSaid) {
     Records records;
     play::Result result;
     result.scene = "Luces";
-    result.won = true;
-    result.figure = 20;
+    result.score.won = true;
+    result.score.figure = 20;
     EXPECT_FALSE(records.add(result)) << "a first result beats nothing";
-    result.figure = 25;
+    result.score.figure = 25;
     EXPECT_FALSE(records.add(result));
-    result.figure = 12;
+    result.score.figure = 12;
     EXPECT_TRUE(records.add(result));
     EXPECT_EQ(records.of("Luces")->at("best"), 12);
     EXPECT_EQ(records.of("Luces")->at("played"), 3);
     EXPECT_EQ(records.of("Luces")->at("streak.best"), 3);
     play::Result run;
     run.scene = "MayorMenor";
-    run.figure = 4;
-    run.lowerIsBetter = false;
+    run.score.figure = 4;
+    run.score.lowerIsBetter = false;
     records.add(run);
-    run.figure = 9;
+    run.score.figure = 9;
     EXPECT_TRUE(records.add(run)) << "a longer run is the better one";
     EXPECT_EQ(records.of("MayorMenor")->at("best"), 9);
 }
@@ -320,8 +320,8 @@ TEST(Records, DamagedAndForgedFilesAreRefusedAndSetAside) {
     records.add(round);
     play::Result solved;
     solved.scene = "Luces";
-    solved.hinted = solved.won = true;
-    solved.figure = 14;
+    solved.hinted = solved.score.won = true;
+    solved.score.figure = 14;
     records.add(solved);
     const std::string good = records.text();
     ASSERT_EQ(Records::read(good), records);
@@ -411,14 +411,14 @@ TEST(Records, TwoWindowsEachKeepTheirResults) {
     Records records;
     play::Result solved;
     solved.scene = "Luces";
-    solved.won = true;
-    solved.figure = 12;
+    solved.score.won = true;
+    solved.score.figure = 12;
     records.add(solved);
     const Records::Figures before = *records.of("Luces");
-    solved.figure = 9;
+    solved.score.figure = 9;
     records.add(solved);
     const Records::Figures after = *records.of("Luces");
-    solved.figure = 20;
+    solved.score.figure = 20;
     records.add(solved); // another window's, since
     records.takeBack("Luces", &before, after);
     EXPECT_EQ(records.figure("Luces", "played"), 2);
@@ -441,10 +441,10 @@ TEST(Records, TheMenusCardsSayEachGamesRecord) {
                            bool lowerIsBetter = true) {
         play::Result r;
         r.scene = std::move(scene);
-        r.won = true;
-        r.figure = figure;
-        r.centre = centre;
-        r.lowerIsBetter = lowerIsBetter;
+        r.score.won = true;
+        r.score.figure = figure;
+        r.score.centre = centre;
+        r.score.lowerIsBetter = lowerIsBetter;
         return r;
     };
     Records records;
