@@ -256,20 +256,16 @@ private:
 
 bool FolderStorage::writeOver(std::string_view name, std::string_view text,
                               const MayReplace& mayReplace) {
-    if (leftAlone(name))
-        return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    // Another window between this look and the rename would make the look
-    // worth nothing.
-    const FolderLock lock(folder_);
-    if (mayReplace(read(name)))
-        return write(name, text);
-    if (!std::exchange(toldNotOurs_, true))
+    bool refused = false;
+    const bool written = update(name, [&](const std::optional<std::string>& stored) {
+        refused = !mayReplace(stored);
+        return refused ? std::nullopt : std::optional<std::string>(text);
+    });
+    if (refused && !std::exchange(toldNotOurs_, true))
         std::fprintf(stderr,
                      "quince: %s holds another window's game now; this window's is not saved\n",
                      shown(pathOf(name)).c_str());
-    return false;
+    return written && !refused;
 }
 
 bool FolderStorage::update(std::string_view name, const Change& change) {
@@ -277,6 +273,8 @@ bool FolderStorage::update(std::string_view name, const Change& change) {
         return false;
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
+    // Another window between the read and the rename would make the change
+    // one to a text that is gone.
     const FolderLock lock(folder_);
     const std::optional<std::string> next = change(read(name));
     return !next || write(name, *next);

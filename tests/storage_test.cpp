@@ -264,8 +264,23 @@ TEST(BackgroundStorage, WritesGoOutBesideTheCallerAndNoneIsLost) {
         EXPECT_EQ(storage.read("partida-Luces.txt"), "luces");
         EXPECT_EQ(storage.readStart("partida-Luces.txt", 3), "luc");
         EXPECT_FALSE(storage.readStart("partida-Tateti.txt", 3));
+        // Changes to a name are read at once as they make it together, and go
+        // out in order, made to what is stored by then: another window's
+        // text meanwhile is kept.
+        const auto adding = [](std::string word) {
+            return [word](const std::optional<std::string>& stored) {
+                return std::optional<std::string>(stored.value_or("") + word);
+            };
+        };
+        EXPECT_TRUE(storage.update("marcas.txt", adding("a")));
+        EXPECT_TRUE(storage.update("marcas.txt", adding("b")));
+        EXPECT_EQ(storage.read("marcas.txt"), "ab");
+        held.texts["marcas.txt"] = "x";
         held.letGo();
         storage.flush();
+        EXPECT_EQ(held.texts["marcas.txt"], "xab");
+        EXPECT_EQ(std::count(held.written.begin(), held.written.end(), "xa"), 0)
+            << "the changes went out one by one";
         EXPECT_EQ(held.texts["partida.txt"], "three");
         // "two" never went out: a newer text had taken its place.
         EXPECT_EQ(std::count(held.written.begin(), held.written.end(), "two"), 0);
