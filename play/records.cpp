@@ -133,17 +133,14 @@ std::string Records::text() const {
 }
 
 std::optional<Records> Records::read(std::string_view text, std::string* why) {
-    const std::size_t lastLine = text.rfind("checksum ");
-    if (!text.starts_with(std::string(header) + "\n") || lastLine == std::string_view::npos ||
-        (lastLine > 0 && text[lastLine - 1] != '\n')) {
+    if (!text.starts_with(std::string(header) + "\n")) {
         fail(why, "not a file of records of this version");
         return std::nullopt;
     }
-    const std::string_view body = text.substr(0, lastLine);
-    if (text.substr(lastLine) != checksumLine(body)) {
-        fail(why, "its checksum is wrong: it was cut short or changed");
+    const std::optional<std::string_view> checked = checkedBody(text, why);
+    if (!checked)
         return std::nullopt;
-    }
+    const std::string_view body = *checked;
     Records records;
     std::size_t lines = 0;
     std::size_t at = header.size() + 1;

@@ -240,6 +240,21 @@ std::string checksumLine(std::string_view body) {
     return hashLine(fnv1a(body));
 }
 
+std::optional<std::string_view> checkedBody(std::string_view text, std::string* why) {
+    // The checksum covers every byte before its own line.
+    const auto sumAt = text.rfind("checksum ");
+    const char* wrong = nullptr;
+    if (sumAt == std::string_view::npos || (sumAt > 0 && text[sumAt - 1] != '\n'))
+        wrong = "no checksum: the file is cut short";
+    else if (text.substr(sumAt) != checksumLine(text.substr(0, sumAt)))
+        wrong = "the checksum does not match: the file is damaged";
+    if (!wrong)
+        return text.substr(0, sumAt);
+    if (why)
+        *why = wrong;
+    return std::nullopt;
+}
+
 void SaveWriter::begin(std::string_view scene, std::uint64_t visit) {
     char mark[40];
     std::snprintf(mark, sizeof mark, "visit %016" PRIx64 "\n", visit);
@@ -304,12 +319,8 @@ std::optional<SavedGame> readSave(std::string_view text, std::string* why) {
     if (!in.line(line) || line != magic)
         return fail("not a saved game of this version (it should begin with \"" +
                     std::string(magic) + "\")");
-    // The checksum covers every byte before its own line.
-    const auto sumAt = text.rfind("checksum ");
-    if (sumAt == std::string_view::npos || (sumAt > 0 && text[sumAt - 1] != '\n'))
-        return fail("no checksum: the file is cut short");
-    if (text.substr(sumAt) != checksumLine(text.substr(0, sumAt)))
-        return fail("the checksum does not match: the file is damaged");
+    if (std::string reason; !checkedBody(text, &reason))
+        return fail(reason);
 
     SavedGame game;
     if (!in.line(line) || word(line) != "scene" || line.empty() || line.size() > maxTextOfEntry)

@@ -109,6 +109,9 @@ private:
 // records): "checksum " and sixteen hexadecimal digits of a hash of `body`,
 // every byte before that line.
 std::string checksumLine(std::string_view body);
+// A text kept so, without its checksum line; none with the reason in `why`
+// where that line is missing or does not match.
+std::optional<std::string_view> checkedBody(std::string_view text, std::string* why = nullptr);
 
 // A text on one line: backslashes, line feeds and carriage returns escaped,
 // and back again (false for an escape that is none of those).
