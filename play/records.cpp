@@ -271,24 +271,4 @@ std::string Records::details(std::string_view scene) const {
     return (plain.empty() ? "" : plain + "\n") + "con pistas: " + hinted;
 }
 
-std::string Records::json() const {
-    // Game and figure names are letters, digits and dots: nothing to escape.
-    std::string out = "{";
-    bool firstGame = true;
-    for (const GameEntry& row : gameTable()) {
-        const Figures* figures = of(row.scene);
-        if (!figures || figures->empty())
-            continue;
-        out += (firstGame ? "\"" : ", \"") + std::string(row.scene) + "\": {";
-        firstGame = false;
-        bool first = true;
-        for (const auto& [name, value] : *figures) {
-            out += (first ? "\"" : ", \"") + name + "\": " + std::to_string(value);
-            first = false;
-        }
-        out += "}";
-    }
-    return out + "}";
-}
-
 } // namespace quince::play

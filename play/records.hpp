@@ -56,8 +56,6 @@ public:
     // Everything a game's records hold, for the screen of records: one line
     // without hints and one with ("con pistas: ..."); empty where none.
     std::string details(std::string_view scene) const;
-    // `{"Tateti": {"won.0": 3, ...}, ...}`, games in table order.
-    std::string json() const;
 
     static constexpr std::string_view fileName = "marcas.txt";
     static constexpr std::int64_t maxValue = 1'000'000'000;

@@ -2,6 +2,8 @@
 
 #include "script/json.hpp"
 
+#include "games/registry.hpp"
+#include "play/records.hpp"
 #include "play/storage.hpp"
 
 #include <cerrno>
@@ -23,6 +25,31 @@ std::string_view trim(std::string_view s) {
         return {};
     const auto last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
+}
+
+// `{"Tateti": {"won.0": 3, ...}, ...}`, games in the table's order.
+std::string recordsJson(const play::Records& records) {
+    std::string out = "{";
+    for (const GameEntry& row : gameTable()) {
+        const play::Records::Figures* figures = records.of(row.scene);
+        if (!figures || figures->empty())
+            continue;
+        if (out.size() > 1)
+            out += ", ";
+        out += json::quote(row.scene);
+        out += ": {";
+        bool first = true;
+        for (const auto& [name, value] : *figures) {
+            if (!first)
+                out += ", ";
+            out += json::quote(name);
+            out += ": ";
+            out += std::to_string(value);
+            first = false;
+        }
+        out += "}";
+    }
+    return out + "}";
 }
 
 // Appended piece by piece: "[" + std::string makes GCC 12 at -O3 warn of an
@@ -253,7 +280,7 @@ bool ScriptRunner::runPlayCommand(std::string_view command, std::string_view arg
             return fail("'records' takes no argument");
         if (!spend(dumpCost))
             return false;
-        out_ << "{\"records\": " << session_.records().json() << "}\n";
+        out_ << "{\"records\": " << recordsJson(session_.records()) << "}\n";
         return true;
     }
     if (command == "share") {
