@@ -6,6 +6,7 @@
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/share_link.hpp"
+#include "tests/fuzz/read_back.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,16 +17,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quince;
     const std::string_view fragment(reinterpret_cast<const char*>(data), size);
-    std::string why;
-    const auto game = play::gameOfLink(fragment, &why);
-    if (!game) {
-        if (why.empty())
-            std::abort(); // a refusal must say why
+    if (!testing::readBack(fragment, play::gameOfLink, play::linkOf))
         return 0;
-    }
-    const auto back = play::gameOfLink(play::linkOf(*game));
-    if (!back || !(*back == *game))
-        std::abort();
+    std::string why;
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
     host.load("Intro");

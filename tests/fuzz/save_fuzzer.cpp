@@ -7,6 +7,7 @@
 #include "games/registry.hpp"
 #include "play/save_file.hpp"
 #include "play/session.hpp"
+#include "tests/fuzz/read_back.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +18,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quince;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string why;
-    const auto game = play::readSave(text, &why);
-    if (!game) {
-        if (why.empty())
-            std::abort(); // a refusal must say why
+    if (!testing::readBack(text, play::readSave, play::writeSave))
         return 0;
-    }
-    const std::string again = play::writeSave(*game);
-    const auto back = play::readSave(again);
-    if (!back || !(*back == *game))
-        std::abort();
+    std::string why;
     // Opening it: a game the rules reach opens, anything else is refused whole.
     SimulatedPlatform platform;
     Host host(platform, sceneTable());
