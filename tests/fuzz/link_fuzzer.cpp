@@ -6,7 +6,7 @@
 #include "games/registry.hpp"
 #include "play/session.hpp"
 #include "play/share_link.hpp"
-#include "tests/fuzz/read_back.hpp"
+#include "tests/fuzz/saved_games.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!testing::readBack(fragment, play::gameOfLink, play::linkOf))
         return 0;
     std::string why;
-    SimulatedPlatform platform;
-    Host host(platform, sceneTable());
-    host.load("Intro");
-    play::Session session(host, platform);
-    if (!session.openLink(fragment, &why) &&
-        (!host.scene() || host.scene()->name() != "Intro" || why.empty()))
+    testing::AtTheMenu at;
+    if (!at.session.openLink(fragment, &why) &&
+        (!at.host.scene() || at.host.scene()->name() != "Intro" || why.empty()))
         std::abort(); // refused, but neither said nor back in the menu
     return 0;
 }

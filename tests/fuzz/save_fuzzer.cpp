@@ -7,7 +7,7 @@
 #include "games/registry.hpp"
 #include "play/save_file.hpp"
 #include "play/session.hpp"
-#include "tests/fuzz/read_back.hpp"
+#include "tests/fuzz/saved_games.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (!testing::readBack(text, play::readSave, play::writeSave))
         return 0;
-    std::string why;
     // Opening it: a game the rules reach opens, anything else is refused whole.
-    SimulatedPlatform platform;
-    Host host(platform, sceneTable());
-    host.load("Intro");
-    play::Session session(host, platform);
-    why.clear();
-    if (!session.resumeFrom(text, &why) && why.empty())
+    std::string why;
+    testing::AtTheMenu at;
+    if (!at.session.resumeFrom(text, &why) && why.empty())
         std::abort(); // refused, but not said
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "games/registry.hpp"
 #include "play/save_file.hpp"
+#include "play/session.hpp"
 
 #include <cstdlib>
 #include <optional>
@@ -26,5 +28,13 @@ std::optional<play::SavedGame> readBack(std::string_view input, Read read, Write
         std::abort();
     return game;
 }
+
+// A session at the menu on a simulated platform, where a saved game opens.
+struct AtTheMenu {
+    AtTheMenu() : host(platform, sceneTable()), session((host.load("Intro"), host), platform) {}
+    SimulatedPlatform platform;
+    Host host;
+    play::Session session;
+};
 
 } // namespace quince::testing
